@@ -1,0 +1,103 @@
+#pragma once
+
+#include "TextFormat.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+class QPainter;
+
+namespace chart {
+
+class BarChart;
+
+struct Bar {
+    double value = 0;
+    QString label;
+};
+
+// The one horizontal bar series of a chart. The first bar added lies in the lowest slot, each
+// next one a slot above. Child of its chart, found by objectName.
+class BarSeries : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count)
+public:
+    explicit BarSeries(BarChart* chart);
+    void Clear();
+    void AddBar(double value, const QString& label);
+    const QList<Bar>& bars() const { return bars_; }
+    int count() const { return int(bars_.size()); }
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+
+private:
+    BarChart* chart_;
+    QList<Bar> bars_;
+    QColor color_{68, 102, 163};
+};
+
+// Settings of one axis.
+struct AxisSettings {
+    bool automatic = true;      // range from the data
+    double minimum = 0;         // fixed range when not automatic
+    double maximum = 0;
+    double step = 0;            // label step; 0 = chosen; automatic: at least this
+    bool roundMaximumToStep = false; // automatic maximum raised to a whole label step
+    QFont labelFont;
+    int marginBelowPx = 0;      // vertical axis: space below the lowest slot
+    int marginAbovePx = 0;      // vertical axis: space above the highest slot
+};
+
+// A horizontal bar chart: title, bars in slots from the bottom up, labels on the vertical
+// axis, values on the horizontal axis, a mark with each bar's value at its end, a light 3-D
+// look. paint() draws into any painter, so a report can record it as a vector picture.
+class BarChart : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title WRITE setTitle)
+    Q_PROPERTY(double barThickness READ barThickness WRITE setBarThickness)
+public:
+    explicit BarChart(QWidget* parent = nullptr);
+
+    BarSeries* series() const { return series_; }
+
+    void setTitle(const QString& title);
+    QString title() const { return title_; }
+    void setTitleFont(const QFont& font);
+    void setBarThickness(double shareOfSlot);   // 0.6 = 60 % of the slot
+    double barThickness() const { return thickness_; }
+    void setMarksConnected(bool connected);     // a line from the bar's end to its mark
+    void setView3D(bool on);
+    void setVerticalAxis(const AxisSettings& axis);
+    void setHorizontalAxis(const AxisSettings& axis);
+    const AxisSettings& verticalAxis() const { return vertical_; }
+    const AxisSettings& horizontalAxis() const { return horizontal_; }
+
+    // The horizontal axis range in use (fixed, or worked out from the bars).
+    double axisMinimum() const;
+    double axisMaximum() const;
+
+    // A bar's mark: "#,##0.###" under `settings` (thousands grouped, up to three decimals).
+    static QString formatMark(double value, const text::FormatSettings& settings);
+
+    void paint(QPainter& painter, const QRectF& target) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class BarSeries;
+    BarSeries* series_;
+    QString title_;
+    QFont titleFont_;
+    double thickness_ = 0.7;
+    bool marksConnected_ = true;
+    bool view3D_ = true;
+    AxisSettings vertical_;
+    AxisSettings horizontal_;
+};
+
+} // namespace chart

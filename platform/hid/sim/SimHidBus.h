@@ -1,0 +1,96 @@
+#pragma once
+
+#include "HidDeviceController.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace hid::sim {
+
+class SimHidBus;
+
+// A device on the simulated bus. Subclasses answer output reports (a simulated tester, a
+// simulated bootloader); the base records every report written to it. Main thread only.
+class SimHidDevice : public std::enable_shared_from_this<SimHidDevice> {
+public:
+    SimHidDevice(quint16 vendorId, quint16 productId, QString product, QString vendor,
+                 quint16 outputReportLength = 65);
+    virtual ~SimHidDevice();
+
+    quint16 vendorId() const { return vendorId_; }
+    quint16 productId() const { return productId_; }
+    const QString& product() const { return product_; }
+    const QString& vendor() const { return vendor_; }
+    quint16 outputReportLength() const { return outputReportLength_; }
+    void setOutputReportLength(quint16 length) { outputReportLength_ = length; }
+
+    // Every output report written while checked out, whole (report id first), in order.
+    const QList<QByteArray>& writtenReports() const { return written_; }
+    void clearWrittenReports() { written_.clear(); }
+    // Makes the next writes fail (WriteFile returns false, nothing recorded).
+    void setWritesFail(bool fail) { writesFail_ = fail; }
+
+    // Queues an input report (`data` is what follows the report id). It is delivered from the
+    // event loop while the device is plugged in and checked out, one report per handler run.
+    void sendInputReport(const QByteArray& data, quint8 reportId = 0);
+    // Input reports queued but not yet delivered.
+    int pendingInputReports() const { return int(inputQueue_.size()); }
+
+protected:
+    // Called after each successful write; the default does nothing.
+    virtual void onOutputReport(const QByteArray& report);
+
+private:
+    friend class SimHidBus;
+    friend class SimHidHandle;
+    quint16 vendorId_;
+    quint16 productId_;
+    QString product_;
+    QString vendor_;
+    quint16 outputReportLength_;
+    bool writesFail_ = false;
+    QList<QByteArray> written_;
+    std::deque<std::pair<quint8, QByteArray>> inputQueue_;
+    SimHidBus* bus_ = nullptr;
+};
+
+// A HidDeviceController over simulated devices, with the event semantics of the real one:
+// the device-change notice is posted once after creation and after every plug or unplug;
+// data events come from the event loop, and a device's next report waits until the handler
+// of its previous one has returned.
+class SimHidBus : public HidDeviceController {
+    Q_OBJECT
+public:
+    explicit SimHidBus(QObject* parent = nullptr);
+    ~SimHidBus() override;
+
+    void plug(std::shared_ptr<SimHidDevice> device);
+    void unplug(const std::shared_ptr<SimHidDevice>& device);
+    bool isCheckedOut(const SimHidDevice& device) const;
+    int checkedOutCount() const;
+    // Device-change events raised so far (tests use it to see a pass has run).
+    int deviceChangeCount() const { return deviceChangeCount_; }
+    // Reports written to any device, in order (report id first).
+    const QList<QByteArray>& allWrittenReports() const { return allWritten_; }
+
+    bool CheckOutByID(HidDevice*& device, quint16 vendorId, quint16 productId) override;
+    void CheckIn(HidDevice*& device) override;
+
+private:
+    friend class SimHidDevice;
+    friend class SimHidHandle;
+    void postDeviceChange();
+    void schedulePump();
+    void pump();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int deviceChangeCount_ = 0;
+    QList<QByteArray> allWritten_;
+};
+
+} // namespace hid::sim

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QTimer>
+#include <QWidget>
+
+class QPainter;
+
+namespace instruments {
+
+class AngularGauge;
+
+// A colour arc along the rim: `fraction` of the whole scale, arcs laid end to end from the
+// minimum.
+struct ColorRange {
+    double fraction = 0;
+    QColor color;
+};
+
+// A second hand whose position only the program sets (the saved maximum). Uses the gauge's
+// scale; holds its value within it on the dial. Child of its gauge, found by objectName.
+class ExternalHand : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(double value READ value WRITE SetValue)
+public:
+    explicit ExternalHand(AngularGauge* gauge);
+    double value() const { return value_; }
+    void SetValue(double value);
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+
+private:
+    AngularGauge* gauge_;
+    double value_ = 0;
+    QColor color_{200, 0, 0};
+};
+
+// A peak hand in maximum mode: follows every reading at or above its own value, each such
+// reading starting its reset wait anew, and falls back to the current reading when the wait
+// passes without one. Driven by its gauge's SetValue only.
+class PeakHand : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(double value READ value)
+    Q_PROPERTY(int autoResetInterval READ autoResetInterval)
+public:
+    PeakHand(AngularGauge* gauge, int autoResetMs);
+    double value() const { return value_; }
+    int autoResetInterval() const { return resetTimer_.interval(); }
+
+private:
+    friend class AngularGauge;
+    void follow(double reading);
+    AngularGauge* gauge_;
+    double value_ = 0;
+    QTimer resetTimer_;
+};
+
+// A 270-degree dial: minimum at lower left, maximum at lower right, values rising clockwise
+// (anticlockwise when reversed). Labelled major ticks include both ends; minor ticks lie
+// between majors. The hand shows the value held within the scale; value() keeps what was set.
+class AngularGauge : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(double value READ value WRITE SetValue)
+    Q_PROPERTY(double minimum READ minimum)
+    Q_PROPERTY(double maximum READ maximum)
+    Q_PROPERTY(bool reversed READ isReversed WRITE setReversed)
+    Q_PROPERTY(int majorTickCount READ majorTickCount WRITE setMajorTickCount)
+    Q_PROPERTY(int minorTickCount READ minorTickCount WRITE setMinorTickCount)
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+public:
+    explicit AngularGauge(QWidget* parent = nullptr);
+
+    void setScale(double minimum, double maximum);
+    double minimum() const { return minimum_; }
+    double maximum() const { return maximum_; }
+    void setReversed(bool reversed);
+    bool isReversed() const { return reversed_; }
+    void setMajorTickCount(int count);           // both ends included
+    int majorTickCount() const { return majorTicks_; }
+    void setMinorTickCount(int countBetweenMajors); // 4 by default
+    int minorTickCount() const { return minorTicks_; }
+    // Lines separated by "\r\n".
+    void setCaption(const QString& caption);
+    QString caption() const { return caption_; }
+    void setCaptionFont(const QFont& font);
+    QFont captionFont() const { return captionFont_; }
+    void setRanges(const QList<ColorRange>& ranges);
+    const QList<ColorRange>& ranges() const { return ranges_; }
+
+    void SetValue(double value);
+    double value() const { return value_; }
+    // The value where the hand points: value() held within the scale.
+    double displayedValue() const;
+
+    // Adds the peak hand (maximum mode, auto reset after `autoResetMs`).
+    PeakHand* addPeakHand(const QString& objectName, int autoResetMs = 2000);
+    PeakHand* peakHand() const { return peak_; }
+    // Adds the externally driven hand.
+    ExternalHand* addExternalHand(const QString& objectName);
+    ExternalHand* externalHand() const { return external_; }
+
+    // Geometry, in degrees of the mathematical convention (0 = three o'clock, anticlockwise
+    // positive, screen y pointing up): the angle where `value`, held within the scale, lies.
+    // Not reversed: minimum at 225, maximum at -45.
+    double angleForValue(double value) const;
+    // The dial's centre and the tip of the main hand in widget coordinates.
+    QPointF dialCenter() const;
+    QPointF handTip() const;
+
+    // Paints the whole instrument into `painter` over `target`.
+    void paint(QPainter& painter, const QRectF& target) const;
+
+    QSize sizeHint() const override { return {223, 233}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double minimum_ = 0;
+    double maximum_ = 100;
+    bool reversed_ = false;
+    int majorTicks_ = 11;
+    int minorTicks_ = 4;
+    QString caption_;
+    QFont captionFont_;
+    QList<ColorRange> ranges_;
+    double value_ = 0;
+    PeakHand* peak_ = nullptr;
+    ExternalHand* external_ = nullptr;
+};
+
+} // namespace instruments

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+class QPainter;
+
+namespace instruments {
+
+// A colour of the bar and its share of the bar's length (shares are proportions).
+struct ColorBand {
+    QColor color;
+    double share = 0;
+};
+
+// A horizontal row of blocks, each block in one colour. The colours either form one gradient
+// along the bar or solid bands. The bar fills up to its value, held within its scale.
+class SegmentedBar : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(double value READ value WRITE SetValue)
+    Q_PROPERTY(double minimum READ minimum)
+    Q_PROPERTY(double maximum READ maximum)
+public:
+    enum class BandMode { Gradient, Discrete };
+
+    explicit SegmentedBar(QWidget* parent = nullptr);
+
+    void setScale(double minimum, double maximum);
+    double minimum() const { return minimum_; }
+    double maximum() const { return maximum_; }
+    void setBands(const QList<ColorBand>& bands, BandMode mode);
+    const QList<ColorBand>& bands() const { return bands_; }
+    BandMode bandMode() const { return mode_; }
+
+    void SetValue(double value);
+    double value() const { return value_; }
+    double displayedValue() const;          // value() held within the scale
+    double filledFraction() const;          // 0 to 1
+    int blockCount() const;                 // blocks along the whole bar
+    int litBlockCount() const;              // blocks drawn in colour
+    // The colour of the block at `index` (0 = left end) when lit.
+    QColor blockColor(int index) const;
+
+    void paint(QPainter& painter, const QRectF& target) const;
+    QSize sizeHint() const override { return {433, 49}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double minimum_ = 0;
+    double maximum_ = 100;
+    QList<ColorBand> bands_;
+    BandMode mode_ = BandMode::Gradient;
+    double value_ = 0;
+};
+
+} // namespace instruments

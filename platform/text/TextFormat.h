@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <initializer_list>
+#include <stdexcept>
+#include <variant>
+
+namespace text {
+
+// Number format settings: the decimal separator and the thousands separator.
+struct FormatSettings {
+    QChar decimalSeparator = QLatin1Char('.');
+    QChar thousandSeparator = QLatin1Char(',');
+};
+
+// The process-wide settings that Format and ToFloat use by default. Main thread only.
+// Starts with the user's thousands separator and a point; the main program switches the
+// decimal separator to a comma at start-up.
+FormatSettings& programFormat();
+
+class FormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+using FormatArg = std::variant<long double, qint64, quint64, QString>;
+
+// Formats with the directives %[width][.precision]type, type one of d u f n s x, and %%.
+// f: fixed notation, `precision` decimals (2 by default), rounded to nearest with halves
+// away from zero, right-aligned with blanks in at least `width` characters.
+// n: as f with the integer digits grouped in thousands. d, u: decimal integers (width pads
+// with blanks, precision pads with zeros). The rest of the text is copied.
+// Throws FormatError when a directive and its argument do not fit.
+QString Format(const QString& format, std::initializer_list<FormatArg> args,
+               const FormatSettings& settings);
+QString Format(const QString& format, std::initializer_list<FormatArg> args);
+
+} // namespace text
