@@ -1,1 +1,271 @@
+// The twelve live screens: their instruments and labels, the live-value replies and the
+// reset buttons.
 #include "TForm1.h"
+
+#include "AngularGauge.h"
+#include "FieldConversion.h"
+#include "GradientGroupBox.h"
+#include "Reply.h"
+#include "ScreenLook.h"
+#include "SegmentedBar.h"
+#include "TextFormat.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+enum class Field { Integer, Decimal };
+enum class Reading { Tenths, Thousandths, Leakage, Whole };
+
+struct LiveSpec {
+    const char* code;
+    ui::GradientGroupBox* TForm1::*screen;
+    // The instrument: a gauge, or a segmented bar when `bar` is set.
+    const char* instrument;
+    bool bar;
+    const char* caption;
+    double minimum, maximum;
+    int majorTicks;
+    bool reversed;
+    const char* peakHand; // none on the -1 to 3 bar gauge and on the bars
+    const char* valueLabel;
+    const char* valueInitial;
+    const char* maxLabel;
+    const char* maxInitial;
+    const char* resetButton;
+    const char* resetCaption;
+    void (TForm1::*resetHandler)();
+    Field field;
+    Reading reading;
+    long double TForm1::*running;
+    const char* valueFormat;
+    const char* maxFormat;
+};
+
+// In the order the replies are tested.
+const LiveSpec kLive[] = {
+    {"OIL_", &TForm1::GroupOil, "GaugeOil", false, "OIL Pressure", 0, 10, 11, false, "GaugeOilMaxHand", "lblOil",
+     "0.0 Bar", "lblOilMax", "0.0 Max", "btnResetMaxOil", "Reset Max", &TForm1::btnResetMaxOilClick,
+     Field::Integer, Reading::Tenths, &TForm1::MaxOil, "%4.1f Bar", "%4.1f Max"},
+    {"M003", &TForm1::GroupM003, "GaugeM003", false, "Manometer", -1, 3, 9, false, nullptr, "lblM003",
+     "-0.000 Bar", "lblMaxM003", "-0.000 Max", "btnResetMaxMinM003", "Reset Max / Min",
+     &TForm1::btnResetMaxMinM003Click, Field::Decimal, Reading::Thousandths, &TForm1::MaxM003, "%4.3f Bar",
+     "%4.3f Max"},
+    {"LOSS", &TForm1::GroupLoss, "pbLoss", true, "", 0, 100, 0, false, nullptr, "lblLoss", "0 %", "lblLossMax",
+     "0% Max", "btnResetMaxLoss", "Reset Max", &TForm1::btnResetMaxLossClick, Field::Integer, Reading::Leakage,
+     &TForm1::MaxLoss, "%3.0f ", "%3.0f Max"},
+    {"VACU", &TForm1::GroupVacuum, "GaugeVacuum", false, "Vacuum", 0, 1000, 11, true, "GaugeVacuumHandleMax",
+     "lblVacuum", "0 mbar", "lblVacuumMax", "0 Max", "btnResetMaxVacuum", "Reset Max",
+     &TForm1::btnResetMaxVacuumClick, Field::Decimal, Reading::Whole, &TForm1::MaxVacuum, "%4.0f mbar",
+     "%4.0f Max"},
+    {"FUEL", &TForm1::GroupFuel, "GaugeFuel", false, "Fuel pressure", 0, 10, 11, false, "GaugeFuelHandleMax",
+     "lblFuel", "0.0 Bar", "lblFuelMax", "0.0 Max", "btnResetFuel", "Reset Max", &TForm1::btnResetFuelClick,
+     Field::Integer, Reading::Tenths, &TForm1::MaxFuel, "%4.1f Bar", "%4.1f Max"},
+    {"ADBL", &TForm1::GroupAdblue, "GaugeAdblue", false, "AdBlue pressure", 0, 30, 7, false,
+     "GaugeAdblueHandleMax", "lblAdblue", "0.0 Bar", "lblAdblueMax", "0.0 Max", "btnResetAdblue", "Reset Max",
+     &TForm1::btnResetAdblueClick, Field::Integer, Reading::Tenths, &TForm1::MaxAdblue, "%4.1f Bar",
+     "%4.1f Max"},
+    {"M300", &TForm1::GroupM300, "GaugeM300", false, "Manometer", 0, 300, 7, false, "GaugeM300HandleMax",
+     "lblM300", "0.0 Bar", "lblM300Max", "0.0 Max", "btnResetM300", "Reset Max", &TForm1::btnResetM300Click,
+     Field::Integer, Reading::Tenths, &TForm1::MaxM300, "%4.1f Bar", "%4.1f Max"},
+    {"M2K_", &TForm1::GroupM2K_, "GaugeM2K_", false, "Manometer", 0, 2000, 9, false, "GaugeM2K_HandleMax",
+     "lblM2K_", "0 Bar", "lblM2K_Max", "0 Max", "btnResetM2K_", "Reset Max", &TForm1::btnResetM2K_Click,
+     Field::Integer, Reading::Whole, &TForm1::MaxM2K, "%4.0f Bar", "%4.0f Max"},
+    {"CRHP", &TForm1::GroupCRHP, "GaugeCRHP", false, "High pressure\r\nDiesel", 0, 2000, 9, false,
+     "GaugeCRHPHandleMax", "lblCRHP", "0 Bar", "lblCRHPMax", "0 Max", "btnResetCRHP", "Reset Max",
+     &TForm1::btnResetCRHPClick, Field::Integer, Reading::Whole, &TForm1::MaxCRHP, "%4.0f Bar", "%4.0f Max"},
+    {"HPPE", &TForm1::GroupFSI, "GaugeFSI", false, "High Pressure\r\nPetrol", 0, 300, 7, false,
+     "ILGaugeMinMaxHandElement2", "lblFSI", "0.0 Bar", "lblFSIMax", "0.0 Max", "btnResetFSI", "Reset Max",
+     &TForm1::btnResetFSIClick, Field::Integer, Reading::Tenths, &TForm1::MaxHPPE, "%4.1f Bar", "%4.1f Max"},
+    {"COOL", &TForm1::GroupCooling, "GaugeCooling", false, "Cooling pressure", 0, 30, 7, false,
+     "GaugeCoolingHandleMax", "lblCooling", "0.0 Bar", "lblCoolingMax", "0.0 Max", "btnResetCooling",
+     "Reset Max", &TForm1::btnResetCoolingClick, Field::Integer, Reading::Tenths, &TForm1::MaxCooling,
+     "%4.1f Bar", "%4.1f Max"},
+    {"PART", &TForm1::GroupParticle, "pbParticle", true, "", 0, 50, 0, false, nullptr, "lblParticle", "0 mbar",
+     "lblParticleMax", "0 Max", "btnResetParticle", "Reset Max", &TForm1::btnResetParticleClick,
+     Field::Decimal, Reading::Whole, &TForm1::MaxParticle, "%4.0f mbar", "%4.0f Max"},
+};
+static_assert(std::size(kLive) == 12);
+
+QList<instruments::ColorRange> arcsFor(const QString& code)
+{
+    if (code == QLatin1String("M003"))
+        return {{0.25, look::kCrimson}, {0.75, look::kChartreuse}};
+    if (code == QLatin1String("CRHP"))
+        return look::commonRailArcs();
+    return {};
+}
+
+long double readingOf(Reading reading, long double n)
+{
+    switch (reading) {
+    case Reading::Tenths:
+        return n / 10;
+    case Reading::Thousandths:
+        return n / 1000 - 1;
+    case Reading::Leakage: {
+        const long double percent = 100 - n * 100 / 2500;
+        return percent < 0 ? 0 : percent;
+    }
+    case Reading::Whole:
+        break;
+    }
+    return n;
+}
+
+} // namespace
+
+QString TForm1::LiveCommandFor(const QString& code)
+{
+    for (const LiveSpec& spec : kLive) {
+        if (code == QLatin1String(spec.code))
+            return QStringLiteral("KRV52_") + code + QLatin1Char('|');
+    }
+    return {};
+}
+
+void TForm1::createLiveScreens()
+{
+    for (size_t i = 0; i < std::size(kLive); ++i) {
+        const LiveSpec& spec = kLive[i];
+        QWidget* screen = this->*spec.screen;
+        LiveScreenWidgets& widgets = live_[i];
+        const bool isM003 = spec.reading == Reading::Thousandths;
+        const int fontHeight = (isM003 || spec.reading == Reading::Leakage) ? 35 : 37;
+        int buttonTop = 200;
+
+        if (!spec.bar) {
+            auto* gauge = new instruments::AngularGauge(screen);
+            gauge->setObjectName(QString::fromLatin1(spec.instrument));
+            gauge->setGeometry(12, 16, 223, 233);
+            gauge->setScale(spec.minimum, spec.maximum);
+            gauge->setReversed(spec.reversed);
+            gauge->setMajorTickCount(spec.majorTicks);
+            gauge->setMinorTickCount(4);
+            gauge->setCaption(QString::fromLatin1(spec.caption));
+            gauge->setRanges(arcsFor(QString::fromLatin1(spec.code)));
+            if (spec.peakHand)
+                gauge->addPeakHand(QString::fromLatin1(spec.peakHand), 2000);
+            widgets.gauge = gauge;
+
+            const int top = isM003 ? 36 : 58;
+            const int step = isM003 ? 48 : 56;
+            const QRect valueRect(240, top, 236, 45);
+            widgets.value = look::makeLabel(screen, spec.valueLabel, spec.valueInitial, fontHeight, Qt::AlignRight,
+                                      valueRect);
+            widgets.maximum = look::makeLabel(screen, spec.maxLabel, spec.maxInitial, fontHeight, Qt::AlignRight,
+                                        valueRect.translated(0, step));
+            if (isM003)
+                widgets.minimum = look::makeLabel(screen, "lblMinM003", "-0.000 Min", fontHeight, Qt::AlignRight,
+                                            valueRect.translated(0, 2 * step));
+            buttonTop = isM003 ? 190 : 180;
+        } else {
+            auto* bar = new instruments::SegmentedBar(screen);
+            bar->setObjectName(QString::fromLatin1(spec.instrument));
+            bar->setScale(spec.minimum, spec.maximum);
+            if (spec.reading == Reading::Leakage) {
+                bar->setGeometry(28, 30, 433, 49);
+                bar->setBands({{look::kGreen, 10}, {look::kDarkGreen, 30}, {look::kYellow, 30}, {look::kRed, 30}},
+                              instruments::SegmentedBar::BandMode::Gradient);
+                bar->SetValue(100);
+                const QRect valueRect((489 - 233) / 2, 92, 233, 45);
+                widgets.value = look::makeLabel(screen, spec.valueLabel, spec.valueInitial, fontHeight,
+                                          Qt::AlignHCenter, valueRect);
+                widgets.maximum = look::makeLabel(screen, spec.maxLabel, spec.maxInitial, fontHeight,
+                                            Qt::AlignHCenter, valueRect.translated(0, 48));
+            } else {
+                bar->setGeometry(28, 50, 433, 49);
+                bar->setBands({{look::kGreen, 15}, {look::kDarkOrange, 10}, {look::kRed, 25}},
+                              instruments::SegmentedBar::BandMode::Discrete);
+                bar->SetValue(40);
+                for (int tick = 0; tick <= 50; tick += 10) {
+                    const QByteArray name = "lblParticle" + QByteArray::number(tick);
+                    const QByteArray caption = QByteArray::number(tick);
+                    const int x = 28 + int(std::lround(433.0 * tick / 50));
+                    look::makeLabel(screen, name.constData(), caption.constData(), 13, Qt::AlignHCenter,
+                              QRect(x - 20, 28, 40, 18));
+                }
+                widgets.value = look::makeLabel(screen, spec.valueLabel, spec.valueInitial, fontHeight, Qt::AlignRight,
+                                          QRect(20, 112, 215, 45));
+                widgets.maximum = look::makeLabel(screen, spec.maxLabel, spec.maxInitial, fontHeight, Qt::AlignRight,
+                                            QRect(246, 112, 215, 45));
+            }
+            widgets.bar = bar;
+        }
+
+        auto* reset = new QPushButton(QString::fromLatin1(spec.resetCaption), screen);
+        reset->setObjectName(QString::fromLatin1(spec.resetButton));
+        reset->setGeometry(spec.bar ? 182 : 330, spec.bar ? 205 : buttonTop, isM003 ? 130 : 125, 28);
+        if (isM003)
+            reset->move(346, buttonTop);
+        onClick(reset, spec.resetHandler);
+    }
+}
+
+bool TForm1::LiveValueReply(const QString& reply, const QString& code)
+{
+    size_t index = 0;
+    while (index < std::size(kLive) && code != QLatin1String(kLive[index].code))
+        ++index;
+    if (index == std::size(kLive))
+        return false;
+    const LiveSpec& spec = kLive[index];
+    if (ActiveScreen != code)
+        return true;
+
+    const QString field = reply::field(reply, 12, 15);
+    long double n = 0;
+    if (spec.field == Field::Integer) {
+        const auto value = text::ToInt(field);
+        if (!value)
+            throw reply::MalformedReply(QStringLiteral("the value field \"%1\" is not a whole number")
+                                            .arg(QString(field).replace(QChar(0), QLatin1Char('.'))));
+        n = *value;
+    } else {
+        const auto value = text::ToFloat(field);
+        if (!value)
+            throw reply::MalformedReply(QStringLiteral("the value field \"%1\" is not a number")
+                                            .arg(QString(field).replace(QChar(0), QLatin1Char('.'))));
+        n = *value;
+    }
+
+    const long double reading = readingOf(spec.reading, n);
+    long double& maximum = this->*spec.running;
+    if (reading > maximum)
+        maximum = reading;
+    if (spec.reading == Reading::Thousandths && reading < MinM003)
+        MinM003 = reading;
+
+    LiveScreenWidgets& widgets = live_[index];
+    if (widgets.gauge)
+        widgets.gauge->SetValue(double(reading));
+    else
+        widgets.bar->SetValue(double(reading));
+
+    QString valueText = text::Format(QString::fromLatin1(spec.valueFormat), {reading});
+    if (spec.reading == Reading::Leakage)
+        valueText += QLatin1Char('%');
+    widgets.value->setText(valueText);
+    widgets.maximum->setText(text::Format(QString::fromLatin1(spec.maxFormat), {maximum}));
+    if (widgets.minimum)
+        widgets.minimum->setText(text::Format(QStringLiteral("%4.3f Min"), {MinM003}));
+
+    PollReady = true;
+    return true;
+}
+
+void TForm1::btnResetMaxOilClick() { ResetRunningValues(QStringLiteral("OIL_")); }
+void TForm1::btnResetMaxMinM003Click() { ResetRunningValues(QStringLiteral("M003")); }
+void TForm1::btnResetMaxLossClick() { ResetRunningValues(QStringLiteral("LOSS")); }
+void TForm1::btnResetMaxVacuumClick() { ResetRunningValues(QStringLiteral("VACU")); }
+void TForm1::btnResetFuelClick() { ResetRunningValues(QStringLiteral("FUEL")); }
+void TForm1::btnResetAdblueClick() { ResetRunningValues(QStringLiteral("ADBL")); }
+void TForm1::btnResetCoolingClick() { ResetRunningValues(QStringLiteral("COOL")); }
+void TForm1::btnResetM300Click() { ResetRunningValues(QStringLiteral("M300")); }
+void TForm1::btnResetM2K_Click() { ResetRunningValues(QStringLiteral("M2K_")); }
+void TForm1::btnResetCRHPClick() { ResetRunningValues(QStringLiteral("CRHP")); }
+void TForm1::btnResetFSIClick() { ResetRunningValues(QStringLiteral("HPPE")); }
+void TForm1::btnResetParticleClick() { ResetRunningValues(QStringLiteral("PART")); }

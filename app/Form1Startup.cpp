@@ -1,1 +1,166 @@
+// Start-up and shutdown of the main window, its log, pictures and status bar.
 #include "TForm1.h"
+
+#include "GradientGroupBox.h"
+#include "IniFile.h"
+#include "TextFormat.h"
+#include "setup/TForm2.h"
+#include "setup/TForm3.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextBlock>
+
+namespace {
+constexpr double kProgramVersion = 1.05;
+}
+
+TForm1::TForm1(hid::HidDeviceController& hidCont, const Form1Options& options, QWidget* parent)
+    : QMainWindow(parent), HidCont(hidCont), options_(options)
+{
+    createComponents();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::setDetailsDialogs(TForm3* workshop, TForm2* customer)
+{
+    Form3 = workshop;
+    Form2 = customer;
+}
+
+void TForm1::FormCreate()
+{
+    // The PNG loader exists from construction on (PngLoader member).
+    text::FormatSettings& format = text::programFormat();
+    format.decimalSeparator = QLatin1Char('.');
+    setStatusPanelText(1, text::Format(QStringLiteral("Version %1.2f"), {(long double)kProgramVersion}));
+    format.decimalSeparator = QLatin1Char(',');
+
+    lblFuncion->setText(QStringLiteral("OFF"));
+    CurrentFunction = QStringLiteral("OFF");
+    ActiveScreen = QStringLiteral("OFF");
+
+    AppDir = QFileInfo(options_.executablePath).absolutePath();
+    if (!AppDir.endsWith(QLatin1Char('/')))
+        AppDir += QLatin1Char('/');
+
+    for (ui::GradientGroupBox* group : findChildren<ui::GradientGroupBox*>())
+        group->setGeometry(192, 140, 489, 265);
+
+    imgTester->move(96, 39);
+
+    // Outer size; the window has no resizable frame, so the client takes what the frame leaves.
+    setFixedSize(Memo1->isHidden() ? 900 : 1200, 600);
+
+    ini::IniFile settings(AppDir + QStringLiteral("Tester.ini"));
+    OemBrand = settings.ReadString(QStringLiteral("OEM"), QStringLiteral("OEM"), QString());
+    if (OemBrand == QLatin1String("Velko"))
+        showPicture(imgTester, QStringLiteral("Velko_OFF"));
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    ui::guarded([this] { FormClose(); });
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::FormClose()
+{
+    if (TesterConnected)
+        HidCont.CheckIn(TesterDevice);
+
+    for (const char* name : {"version.ini", "firmware.hex", "nallerd.hex"}) {
+        const QString path = AppDir + QString::fromLatin1(name);
+        if (QFile::exists(path))
+            QFile::remove(path);
+    }
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ui::guarded([this] { FormActivate(); });
+}
+
+void TForm1::FormActivate()
+{
+    // Every activation of the main window starts a version check of the update server.
+    firstActivationDone_ = true;
+}
+
+void TForm1::pnlUpdateClick()
+{
+    // The firmware download starts here once updates are in place.
+}
+
+void TForm1::MenuCustomerOnClick()
+{
+    if (Form2)
+        Form2->exec();
+}
+
+void TForm1::MenuWorkshopOnClick()
+{
+    if (Form3)
+        Form3->exec();
+}
+
+void TForm1::WriteMemo1(const QString& Texto)
+{
+    if (!Memo1->isHidden())
+        LogLine(Texto);
+}
+
+void TForm1::LogLine(const QString& line)
+{
+    Memo1->appendPlainText(line);
+}
+
+void TForm1::ClearLog()
+{
+    Memo1->clear();
+}
+
+QStringList TForm1::logLines() const
+{
+    QStringList lines;
+    for (QTextBlock block = Memo1->document()->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    if (lines.size() == 1 && lines.front().isEmpty())
+        lines.clear();
+    return lines;
+}
+
+void TForm1::showPicture(QLabel* image, const QString& resourceName)
+{
+    if (!PngLoader.LoadFromResourceName(resourceName))
+        return;
+    image->setPixmap(QPixmap::fromImage(PngLoader.image()));
+    image->resize(PngLoader.image().size());
+    image->setProperty("pictureName", resourceName);
+}
+
+void TForm1::setSavedTestButtonsVisible(bool visible)
+{
+    for (QPushButton* button : {btnSavedAdblue, btnSavedFuel, btnSavedCooling, btnSavedOil, btnSavedHP,
+                                btnSavedFSI, btnSavedCompression})
+        button->setVisible(visible);
+}
+
+void TForm1::setStatusPanelText(int panel, const QString& text)
+{
+    statusPanels_[panel]->setText(text);
+}
+
+QString TForm1::statusPanelText(int panel) const
+{
+    return statusPanels_[panel]->text();
+}

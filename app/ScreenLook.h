@@ -1,0 +1,30 @@
+#pragma once
+
+#include "AngularGauge.h"
+
+#include <QColor>
+#include <QList>
+#include <QRect>
+#include <Qt>
+
+class QLabel;
+class QWidget;
+
+// The look that the live and the saved screens share.
+namespace look {
+
+inline const QColor kLabelBlue(17, 111, 204);
+inline const QColor kGreen(0, 255, 0), kDarkGreen(0, 100, 0), kYellow(255, 255, 0), kRed(255, 0, 0),
+    kDarkOrange(255, 140, 0), kCrimson(220, 20, 60), kChartreuse(127, 255, 0), kDodgerBlue(30, 144, 255);
+
+// The arcs of the common-rail gauges: red to 250 bar, green to 400, blue to 1000, green above.
+inline QList<instruments::ColorRange> commonRailArcs()
+{
+    return {{0.125, kRed}, {0.075, kGreen}, {0.3, kDodgerBlue}, {0.5, kGreen}};
+}
+
+// A reading label: Tahoma of the given pixel height, in the screens' blue.
+QLabel* makeLabel(QWidget* parent, const char* name, const char* text, int pixelHeight, Qt::Alignment align,
+                  const QRect& geometry);
+
+} // namespace look

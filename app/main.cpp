@@ -1,0 +1,22 @@
+#include "GuardedApplication.h"
+#include "HidApiController.h"
+#include "TForm1.h"
+#include "setup/TForm2.h"
+#include "setup/TForm3.h"
+
+int main(int argc, char** argv)
+{
+    ui::GuardedApplication app(argc, argv);
+    app.setApplicationDisplayName(QStringLiteral("Tarnvale"));
+
+    hid::HidApiController hidCont;
+    Form1Options options;
+    options.executablePath = QCoreApplication::applicationFilePath();
+    TForm1 form1(hidCont, options);
+    // The details dialogs read the settings file from the folder the main window noted.
+    TForm3 form3(form1.AppDir, &form1);
+    TForm2 form2(form1.AppDir, &form1);
+    form1.setDetailsDialogs(&form3, &form2);
+    form1.show();
+    return app.exec();
+}
