@@ -1,1 +1,216 @@
 #include "AngularGauge.h"
+
+#include "DialLayout.h"
+#include "DialPainter.h"
+#include "TextFormat.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace instruments {
+
+namespace {
+
+constexpr double kSweepDegrees = 270;
+constexpr double kMinimumAngle = 225;   // lower left
+constexpr int kMaxLabelDecimals = 3;
+
+// Decimals needed to write every multiple of `step` exactly (up to kMaxLabelDecimals).
+int decimalsFor(double step)
+{
+    for (int decimals = 0; decimals < kMaxLabelDecimals; ++decimals) {
+        const double scaled = step * std::pow(10.0, decimals);
+        if (std::abs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, std::abs(scaled)))
+            return decimals;
+    }
+    return kMaxLabelDecimals;
+}
+
+} // namespace
+
+ExternalHand::ExternalHand(AngularGauge* gauge) : QObject(gauge), gauge_(gauge) {}
+
+void ExternalHand::SetValue(double value)
+{
+    value_ = value;
+    gauge_->update();
+}
+
+void ExternalHand::setColor(const QColor& color)
+{
+    color_ = color;
+    gauge_->update();
+}
+
+PeakHand::PeakHand(AngularGauge* gauge, int autoResetMs)
+    : QObject(gauge), gauge_(gauge), value_(gauge->value())
+{
+    // A child, so a test can see the wait through findChild.
+    resetTimer_.setParent(this);
+    resetTimer_.setObjectName(QStringLiteral("autoReset"));
+    resetTimer_.setSingleShot(true);
+    resetTimer_.setTimerType(Qt::PreciseTimer);
+    resetTimer_.setInterval(autoResetMs);
+    connect(&resetTimer_, &QTimer::timeout, this, &PeakHand::fallBack);
+}
+
+void PeakHand::setColor(const QColor& color)
+{
+    color_ = color;
+    gauge_->update();
+}
+
+void PeakHand::follow(double reading)
+{
+    if (reading < value_)
+        return;
+    value_ = reading;
+    resetTimer_.start();
+}
+
+void PeakHand::fallBack()
+{
+    value_ = gauge_->value();
+    gauge_->update();
+}
+
+AngularGauge::AngularGauge(QWidget* parent) : QWidget(parent)
+{
+    captionFont_.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
+                              QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    captionFont_.setStyleHint(QFont::SansSerif);
+    captionFont_.setPixelSize(13);
+    captionFont_.setBold(true);
+    resize(sizeHint());
+}
+
+void AngularGauge::setScale(double minimum, double maximum)
+{
+    minimum_ = minimum;
+    maximum_ = maximum;
+    update();
+}
+
+void AngularGauge::setReversed(bool reversed)
+{
+    reversed_ = reversed;
+    update();
+}
+
+void AngularGauge::setMajorTickCount(int count)
+{
+    majorTicks_ = std::max(2, count);
+    update();
+}
+
+void AngularGauge::setMinorTickCount(int countBetweenMajors)
+{
+    minorTicks_ = std::max(0, countBetweenMajors);
+    update();
+}
+
+void AngularGauge::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    update();
+}
+
+void AngularGauge::setCaptionFont(const QFont& font)
+{
+    captionFont_ = font;
+    update();
+}
+
+void AngularGauge::setRanges(const QList<ColorRange>& ranges)
+{
+    ranges_ = ranges;
+    update();
+}
+
+double AngularGauge::majorTickValue(int index) const
+{
+    return minimum_ + index * (maximum_ - minimum_) / (majorTicks_ - 1);
+}
+
+QString AngularGauge::majorTickLabel(int index) const
+{
+    const int decimals = decimalsFor((maximum_ - minimum_) / (majorTicks_ - 1));
+    QString label = QString::number(majorTickValue(index), 'f', decimals);
+    if (decimals > 0) {
+        while (label.endsWith(QLatin1Char('0')))
+            label.chop(1);
+        if (label.endsWith(QLatin1Char('.')))
+            label.chop(1);
+    }
+    if (label == QLatin1String("-0"))
+        label = QStringLiteral("0");
+    label.replace(QLatin1Char('.'), text::programFormat().decimalSeparator);
+    return label;
+}
+
+void AngularGauge::SetValue(double value)
+{
+    value_ = value;
+    if (peak_)
+        peak_->follow(value);
+    update();
+}
+
+double AngularGauge::displayedValue() const
+{
+    return std::clamp(value_, std::min(minimum_, maximum_), std::max(minimum_, maximum_));
+}
+
+PeakHand* AngularGauge::addPeakHand(const QString& objectName, int autoResetMs)
+{
+    delete peak_;
+    peak_ = new PeakHand(this, autoResetMs);
+    peak_->setObjectName(objectName);
+    update();
+    return peak_;
+}
+
+ExternalHand* AngularGauge::addExternalHand(const QString& objectName)
+{
+    delete external_;
+    external_ = new ExternalHand(this);
+    external_->setObjectName(objectName);
+    update();
+    return external_;
+}
+
+double AngularGauge::angleForValue(double value) const
+{
+    const double span = maximum_ - minimum_;
+    const double fraction = span > 0 ? std::clamp((value - minimum_) / span, 0.0, 1.0) : 0.0;
+    return reversed_ ? kMinimumAngle - kSweepDegrees + kSweepDegrees * fraction
+                     : kMinimumAngle - kSweepDegrees * fraction;
+}
+
+QPointF AngularGauge::dialCenter() const
+{
+    const DialLayout layout(*this, rect());
+    return layout.toTarget.map(layout.centre);
+}
+
+QPointF AngularGauge::handTip() const
+{
+    const DialLayout layout(*this, rect());
+    return layout.toTarget.map(layout.pointAt(angleForValue(value_), DialLayout::kHandLength));
+}
+
+void AngularGauge::paint(QPainter& painter, const QRectF& target) const
+{
+    DialPainter(*this, DialLayout(*this, target)).paint(painter);
+}
+
+void AngularGauge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paint(painter, rect());
+}
+
+} // namespace instruments

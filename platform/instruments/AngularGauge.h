@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
@@ -50,12 +51,16 @@ public:
     PeakHand(AngularGauge* gauge, int autoResetMs);
     double value() const { return value_; }
     int autoResetInterval() const { return resetTimer_.interval(); }
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
 
 private:
     friend class AngularGauge;
     void follow(double reading);
+    void fallBack();
     AngularGauge* gauge_;
     double value_ = 0;
+    QColor color_{255, 120, 0};
     QTimer resetTimer_;
 };
 
@@ -90,6 +95,10 @@ public:
     QFont captionFont() const { return captionFont_; }
     void setRanges(const QList<ColorRange>& ranges);
     const QList<ColorRange>& ranges() const { return ranges_; }
+    // The value of major tick `index` (0 = the minimum) and its label, written with the
+    // program's decimal separator and no more decimals than the tick spacing needs.
+    double majorTickValue(int index) const;
+    QString majorTickLabel(int index) const;
 
     void SetValue(double value);
     double value() const { return value_; }

@@ -16,11 +16,16 @@ struct ColorBand {
 
 // A horizontal row of blocks, each block in one colour. The colours either form one gradient
 // along the bar or solid bands. The bar fills up to its value, held within its scale.
+// Gradient: each colour is at full strength in the middle of its share and blends into its
+// neighbours; the first and last colours run out to the ends. Discrete: each block takes the
+// colour of the band its middle lies in. Unlit blocks show their colour dimmed.
 class SegmentedBar : public QWidget {
     Q_OBJECT
     Q_PROPERTY(double value READ value WRITE SetValue)
     Q_PROPERTY(double minimum READ minimum)
     Q_PROPERTY(double maximum READ maximum)
+    Q_PROPERTY(int blockCount READ blockCount WRITE setBlockCount)
+    Q_PROPERTY(int litBlockCount READ litBlockCount)
 public:
     enum class BandMode { Gradient, Discrete };
 
@@ -37,6 +42,7 @@ public:
     double value() const { return value_; }
     double displayedValue() const;          // value() held within the scale
     double filledFraction() const;          // 0 to 1
+    void setBlockCount(int count);          // 40 by default
     int blockCount() const;                 // blocks along the whole bar
     int litBlockCount() const;              // blocks drawn in colour
     // The colour of the block at `index` (0 = left end) when lit.
@@ -54,6 +60,7 @@ private:
     QList<ColorBand> bands_;
     BandMode mode_ = BandMode::Gradient;
     double value_ = 0;
+    int blocks_ = 40;
 };
 
 } // namespace instruments

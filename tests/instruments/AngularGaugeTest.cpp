@@ -1,0 +1,159 @@
+#include "AngularGauge.h"
+#include "DialLayout.h"
+#include "GaugeConfigurations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using instruments::AngularGauge;
+using instruments::DialLayout;
+
+namespace {
+
+struct AngleCase {
+    double minimum, maximum;
+    bool reversed;
+    double value;
+    double angle;   // degrees, 0 = three o'clock, anticlockwise positive
+};
+
+const AngleCase kAngleCases[] = {
+    // minimum lower left, maximum lower right, rising clockwise
+    {0, 10, false, 0, 225},
+    {0, 10, false, 5, 90},
+    {0, 10, false, 10, -45},
+    {-1, 3, false, -1, 225},
+    {-1, 3, false, 0, 157.5},
+    {-1, 3, false, 3, -45},
+    // reversed: 0 at lower right, rising anticlockwise
+    {0, 1000, true, 0, -45},
+    {0, 1000, true, 500, 90},
+    {0, 1000, true, 850, 184.5},
+    {0, 1000, true, 1000, 225},
+    // beyond the scale the hand stays at the end
+    {0, 10, false, 12.5, -45},
+    {0, 10, false, -3, 225},
+    {0, 1000, true, 1200, 225},
+};
+
+TEST(AngularGaugeTest, ValueAnglesRunClockwiseOrReversed)
+{
+    for (const AngleCase& c : kAngleCases) {
+        AngularGauge gauge;
+        gauge.setScale(c.minimum, c.maximum);
+        gauge.setReversed(c.reversed);
+        EXPECT_NEAR(gauge.angleForValue(c.value), c.angle, 1e-9)
+            << c.minimum << ".." << c.maximum << (c.reversed ? " reversed" : "") << " at " << c.value;
+    }
+}
+
+TEST(AngularGaugeTest, HandTipPointsToTheSideOfTheReading)
+{
+    AngularGauge oil;
+    oil.setScale(0, 10);
+    oil.SetValue(1);
+    const QPointF centre = oil.dialCenter();
+    EXPECT_LT(oil.handTip().x(), centre.x() - 50);
+    EXPECT_GT(oil.handTip().y(), centre.y());    // low readings point downwards
+    oil.SetValue(9);
+    EXPECT_GT(oil.handTip().x(), centre.x() + 50);
+
+    AngularGauge vacuum;
+    vacuum.setScale(0, 1000);
+    vacuum.setReversed(true);
+    vacuum.SetValue(100);
+    EXPECT_GT(vacuum.handTip().x(), vacuum.dialCenter().x() + 50);
+    vacuum.SetValue(850);
+    EXPECT_LT(vacuum.handTip().x(), vacuum.dialCenter().x() - 50);
+}
+
+TEST(AngularGaugeTest, DialCentredInTheWidget)
+{
+    AngularGauge gauge;
+    gauge.resize(223, 233);
+    EXPECT_NEAR(gauge.dialCenter().x(), 111.5, 0.01);
+    EXPECT_NEAR(gauge.dialCenter().y(), 116.5, 0.01);
+}
+
+TEST(AngularGaugeTest, ValueKeptWhileTheHandStaysAtTheEnd)
+{
+    AngularGauge gauge;
+    gauge.setScale(0, 10);
+    EXPECT_EQ(gauge.value(), 0);
+    gauge.SetValue(12.5);
+    EXPECT_EQ(gauge.value(), 12.5);
+    EXPECT_EQ(gauge.displayedValue(), 10);
+    gauge.SetValue(-3);
+    EXPECT_EQ(gauge.value(), -3);
+    EXPECT_EQ(gauge.displayedValue(), 0);
+}
+
+TEST(AngularGaugeTest, MajorTicksLabelBothEndsWithTheDecimalComma)
+{
+    struct LabelCase {
+        double minimum, maximum;
+        int ticks;
+        QStringList labels;
+    };
+    const LabelCase cases[] = {
+        {0, 10, 11, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+        {0, 2000, 9, {"0", "250", "500", "750", "1000", "1250", "1500", "1750", "2000"}},
+        {0, 30, 7, {"0", "5", "10", "15", "20", "25", "30"}},
+        {0, 300, 7, {"0", "50", "100", "150", "200", "250", "300"}},
+        {-1, 3, 9, {"-1", "-0,5", "0", "0,5", "1", "1,5", "2", "2,5", "3"}},
+    };
+    for (const LabelCase& c : cases) {
+        AngularGauge gauge;
+        gauge.setScale(c.minimum, c.maximum);
+        gauge.setMajorTickCount(c.ticks);
+        QStringList labels;
+        for (int i = 0; i < gauge.majorTickCount(); ++i)
+            labels << gauge.majorTickLabel(i);
+        EXPECT_EQ(labels, c.labels) << c.minimum << ".." << c.maximum;
+    }
+}
+
+// Every label must be readable: inside the ticks and clear of its neighbours.
+TEST(AngularGaugeTest, TickLabelsNeitherCollideNorTouchTheTicks)
+{
+    for (const GaugeConfiguration& configuration : gaugeConfigurations()) {
+        const auto gauge = makeGauge(configuration);
+        const DialLayout layout(*gauge, gauge->rect());
+        ASSERT_EQ(layout.labels.size(), configuration.majorTicks) << configuration.name.toStdString();
+        EXPECT_GE(layout.labelFont.pixelSize(), 9) << configuration.name.toStdString();
+        const double tickInner = DialLayout::kMajorInner * layout.radius;
+        for (int i = 0; i < layout.labels.size(); ++i) {
+            const QRectF& rect = layout.labels[i].rect;
+            for (const QPointF& corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
+                const QPointF d = corner - layout.centre;
+                EXPECT_LT(std::hypot(d.x(), d.y()), tickInner)
+                    << configuration.name.toStdString() << " label " << i;
+            }
+            if (i > 0) {
+                EXPECT_FALSE(rect.intersects(layout.labels[i - 1].rect))
+                    << configuration.name.toStdString() << " labels " << i - 1 << " and " << i;
+            }
+        }
+    }
+}
+
+TEST(AngularGaugeTest, ExternalHandIndependentOfTheValue)
+{
+    AngularGauge gauge;
+    gauge.setScale(0, 2000);
+    instruments::ExternalHand* maximum = gauge.addExternalHand("GaugeSavedHPMax");
+    ASSERT_EQ(gauge.findChild<instruments::ExternalHand*>("GaugeSavedHPMax"), maximum);
+    maximum->SetValue(1350);
+    gauge.SetValue(50);
+    EXPECT_EQ(maximum->value(), 1350);
+    EXPECT_EQ(gauge.value(), 50);
+    gauge.SetValue(1800);    // the program alone moves it, also below the value
+    EXPECT_EQ(maximum->value(), 1350);
+    maximum->SetValue(2500);
+    EXPECT_EQ(maximum->value(), 2500);
+    EXPECT_EQ(gauge.value(), 1800);
+    EXPECT_EQ(maximum->property("value").toDouble(), 2500);
+}
+
+} // namespace
