@@ -176,10 +176,10 @@ void TForm1::createComponents()
     connect(&HidCont, &hid::HidDeviceController::OnDeviceChange, this,
             [this] { ui::guarded([this] { DetectarUsb(); }); });
     connect(&HidCont, &hid::HidDeviceController::OnDeviceData, this,
-            [this](hid::HidDevice* device, quint8 reportId, const QByteArray& data) {
+            [this](hid::HidDevice* device, quint8 reportId, const QByteArray& report) {
                 ui::guarded([&] {
-                    HidContDeviceData(device, reportId, reinterpret_cast<const quint8*>(data.constData()),
-                                      quint16(qMin(data.size(), qsizetype(0xFFFF))));
+                    HidContDeviceData(device, reportId, reinterpret_cast<const quint8*>(report.constData()),
+                                      quint16(qMin(report.size(), qsizetype(0xFFFF))));
                 });
             });
 }

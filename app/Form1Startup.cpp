@@ -3,6 +3,7 @@
 
 #include "GradientGroupBox.h"
 #include "IniFile.h"
+#include "ReportProject.h"
 #include "TextFormat.h"
 #include "setup/TForm2.h"
 #include "setup/TForm3.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
 

@@ -17,6 +17,8 @@ public:
 
     void setHandler(std::function<void()> handler) { handler_ = std::move(handler); }
     int interval() const { return interval_; }
+    // Takes effect from the next wait on.
+    void setInterval(int intervalMs) { interval_ = intervalMs; }
     bool isEnabled() const { return enabled_; }
     // Starting a running timer keeps its current wait; stopping drops a due tick.
     void setEnabled(bool enabled);

@@ -1,0 +1,90 @@
+#include "Form1Fixture.h"
+
+#include "MessageBox.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+void Form1Test::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    ui::setMessageBoxHandler([this](QWidget*, const QString& text, const QString& caption, unsigned flags) {
+        boxes.push_back({text, caption, flags});
+        return ui::IdOk;
+    });
+}
+
+void Form1Test::TearDown()
+{
+    form.reset();
+    ui::setMessageBoxHandler({});
+}
+
+void Form1Test::createForm(bool showLog, const QString* oem, bool realTimers)
+{
+    if (oem) {
+        QFile ini(dir.filePath(QStringLiteral("Tester.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[OEM]\r\nOEM=" + oem->toUtf8() + "\r\n");
+    }
+    Form1Options options;
+    options.executablePath = dir.filePath(QStringLiteral("Tarnvale.exe"));
+    options.showLog = showLog;
+    form = std::make_unique<TForm1>(bus, options);
+    if (!realTimers) {
+        constexpr int parked = 3600 * 1000;
+        form->Timer1->setInterval(parked);
+        form->Timer2->setInterval(parked);
+        form->Timer3->setInterval(parked);
+        form->Timer4->setInterval(parked);
+    }
+}
+
+void Form1Test::waitForPass(int before)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (bus.deviceChangeCount() <= before && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GT(bus.deviceChangeCount(), before) << "no device-change pass";
+}
+
+void Form1Test::waitForFirstPass()
+{
+    waitForPass(0);
+}
+
+void Form1Test::plugTester()
+{
+    const int before = bus.deviceChangeCount();
+    bus.plug(tester);
+    if (form)
+        waitForPass(before);
+}
+
+void Form1Test::unplugTester()
+{
+    const int before = bus.deviceChangeCount();
+    bus.unplug(tester);
+    waitForPass(before);
+}
+
+void Form1Test::reply(const QString& text)
+{
+    tester->sendInputReport(hid::sim::SimTester::makeReply(text));
+    QElapsedTimer clock;
+    clock.start();
+    while (tester->pendingInputReports() > 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(tester->pendingInputReports(), 0) << "reply not delivered: " << text.toStdString();
+}
+
+void Form1Test::pump(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}

@@ -1,0 +1,141 @@
+// The screen switch and HideGroups.
+#include "Form1Fixture.h"
+
+#include "GradientGroupBox.h"
+
+#include <QPushButton>
+
+namespace {
+
+struct SwitchCase {
+    const char* code;
+    const char* screen; // nullptr: no screen
+    const char* logText;
+};
+
+const SwitchCase kCases[] = {
+    {"SADB", "GroupAdBlueSaved", "Activando pantalla AdBlue..."},
+    {"SFUE", "GroupFuelSaved", "Activando pantalla Fuel...!"},
+    {"SCOO", "GroupSavedCooling", "Activando pantalla Cooling...!"},
+    {"SOIL", "GroupSavedOil", "Activando pantalla Saved Oil...!"},
+    {"SHPD", "GroupSavedHP", "Activando pantalla Saved Common Rail...!"},
+    {"SFSI", "GroupSavedFsi", "Activando pantalla Saved FSI...!"},
+    {"COM1", "GroupCompression", "Activando pantalla compresimetro..."},
+    {"OIL_", "GroupOil", "Activando pantalla aceite..."},
+    {"M003", "GroupM003", "Activando pantalla Manometro -1 a 3 Bar..."},
+    {"LOSS", "GroupLoss", "Activando pantalla fugas cilindros..."},
+    {"VACU", "GroupVacuum", "Activando pantalla vacuometro..."},
+    {"FUEL", "GroupFuel", "Activando pantalla presión gasolina..."},
+    {"ADBL", "GroupAdblue", "Activando pantalla presión AdBlue..."},
+    {"COOL", "GroupCooling", "Activando pantalla presión Cooling..."},
+    {"M300", "GroupM300", "Activando pantalla manometro 300 Bar..."},
+    {"M2K_", "GroupM2K_", "Activando pantalla manometro 2000 Bar..."},
+    {"CRHP", "GroupCRHP", "Activando pantalla Alta presión common rail..."},
+    {"HPPE", "GroupFSI", "Activando pantalla FSI..."},
+    {"PART", "GroupParticle", "Activando pantalla presión filtro particulas..."},
+    {"MENU", nullptr, "Activando pantalla menú..."},
+    {"SELS", nullptr, "Activando pantalla selección sensor..."},
+};
+
+QStringList visibleScreens(const TForm1& form)
+{
+    QStringList names;
+    for (const auto* group : form.findChildren<ui::GradientGroupBox*>()) {
+        if (!group->isHidden())
+            names << group->objectName();
+    }
+    return names;
+}
+
+int visibleSavedButtons(const TForm1& form)
+{
+    int count = 0;
+    for (const QPushButton* b : {form.btnSavedAdblue, form.btnSavedFuel, form.btnSavedCooling, form.btnSavedOil,
+                                 form.btnSavedHP, form.btnSavedFSI, form.btnSavedCompression})
+        count += b->isHidden() ? 0 : 1;
+    return count;
+}
+
+} // namespace
+
+class ScreenSwitchTest : public Form1Test, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(ScreenSwitchTest, ShowsOnlyTheScreenOfTheCode)
+{
+    const SwitchCase& c = GetParam();
+    createForm();
+    // Start from another screen with the saved-test buttons up.
+    form->ActivarPantalla(QString::fromLatin1(std::string_view(c.code) == "OIL_" ? "FUEL" : "OIL_"));
+    form->ActivarPantalla("MENU");
+    ASSERT_EQ(visibleSavedButtons(*form), 7);
+    form->PollReady = false;
+
+    form->ActivarPantalla(QString::fromLatin1(c.code));
+    EXPECT_EQ(form->ActiveScreen, c.code);
+    EXPECT_TRUE(form->PollReady);
+    EXPECT_EQ(form->logLines().last(), QString::fromUtf8(c.logText));
+    EXPECT_EQ(visibleScreens(*form), c.screen ? QStringList{c.screen} : QStringList{});
+    EXPECT_EQ(visibleSavedButtons(*form), std::string_view(c.code) == "MENU" ? 7 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCodes, ScreenSwitchTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                             std::string name = info.param.code;
+                             std::replace(name.begin(), name.end(), '_', 'x');
+                             return name;
+                         });
+
+TEST_F(Form1Test, SwitchToTheActiveOrAnUnknownCodeOnlyHidesButtonsAndMarksThePoll)
+{
+    createForm();
+    form->ActivarPantalla("FUEL");
+    form->MaxFuel = 5;
+    form->btnSavedOil->show();
+    const int lines = form->logLines().size();
+    for (const char* code : {"FUEL", "OFF", "fuel"}) {
+        SCOPED_TRACE(code);
+        form->PollReady = false;
+        form->ActivarPantalla(QString::fromLatin1(code));
+        EXPECT_TRUE(form->PollReady);
+        EXPECT_EQ(form->ActiveScreen, "FUEL");
+        EXPECT_EQ(visibleScreens(*form), QStringList{"GroupFuel"});
+        EXPECT_TRUE(form->btnSavedOil->isHidden());
+    }
+    EXPECT_EQ(form->MaxFuel, 5);
+    EXPECT_EQ(form->logLines().size(), lines);
+}
+
+TEST_F(Form1Test, SwitchStartsTheRunningValuesOfItsScreenAfresh)
+{
+    createForm();
+    form->MaxOil = 6;
+    form->MaxFuel = 7;
+    form->MaxM003 = 2;
+    form->MinM003 = -0.5L;
+    form->ActivarPantalla("OIL_");
+    EXPECT_EQ(form->MaxOil, 0);
+    EXPECT_EQ(form->MaxFuel, 7) << "other screens keep theirs";
+    form->ActivarPantalla("M003");
+    EXPECT_EQ(form->MaxM003, -1);
+    EXPECT_EQ(form->MinM003, 3);
+}
+
+TEST_F(Form1Test, SavedScreenThenTheLiveFunctionSwitchesBack)
+{
+    createForm();
+    form->ActivarPantalla("SADB");
+    EXPECT_EQ(form->ActiveScreen, "SADB");
+    form->ActivarPantalla("ADBL");
+    EXPECT_EQ(visibleScreens(*form), QStringList{"GroupAdblue"});
+}
+
+TEST_F(Form1Test, HideGroupsHidesEveryScreenAndNothingElse)
+{
+    createForm();
+    form->ActivarPantalla("COM1");
+    form->btnSavedFuel->show();
+    form->HideGroups();
+    EXPECT_TRUE(visibleScreens(*form).isEmpty());
+    EXPECT_EQ(form->ActiveScreen, "COM1");
+    EXPECT_FALSE(form->btnSavedFuel->isHidden());
+}

@@ -1,0 +1,124 @@
+// Start-up state, the edition and the shutdown steps of the main window.
+#include "Form1Fixture.h"
+
+#include "GradientGroupBox.h"
+#include "TextFormat.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+QString pictureOf(const QLabel* image)
+{
+    return image->property("pictureName").toString();
+}
+} // namespace
+
+TEST_F(Form1Test, StartsWithVersionPointThenDecimalComma)
+{
+    createForm();
+    EXPECT_EQ(form->statusPanelText(1), "Version 1.05");
+    EXPECT_EQ(text::programFormat().decimalSeparator, QLatin1Char(','));
+    EXPECT_EQ(form->windowTitle(), "Multifunction tester");
+    EXPECT_EQ(form->lblFuncion->text(), "OFF");
+    EXPECT_TRUE(form->lblFuncion->isHidden());
+    EXPECT_EQ(form->CurrentFunction, "OFF");
+    EXPECT_EQ(form->ActiveScreen, "OFF");
+    EXPECT_EQ(form->AppDir, dir.path() + "/");
+    EXPECT_EQ(form->TesterFirmwareVersion, 9999);
+    EXPECT_EQ(form->ServerFirmwareVersion, 0);
+    EXPECT_TRUE(form->pnlUpdate->isHidden());
+    EXPECT_EQ(form->imgTester->pos(), QPoint(96, 39));
+    EXPECT_EQ(form->imgTester->size(), QSize(700, 487));
+    EXPECT_EQ(form->imgUsb->geometry(), QRect(581, 379, 100, 34));
+    EXPECT_EQ(pictureOf(form->imgUsb), "USB_Logo_BN");
+}
+
+TEST_F(Form1Test, EveryScreenSharesOneHiddenRectangle)
+{
+    createForm();
+    const auto groups = form->findChildren<ui::GradientGroupBox*>();
+    ASSERT_EQ(groups.size(), 19);
+    for (const auto* group : groups) {
+        EXPECT_EQ(group->geometry(), QRect(192, 140, 489, 265)) << group->objectName().toStdString();
+        EXPECT_TRUE(group->isHidden()) << group->objectName().toStdString();
+    }
+    for (const char* name : {"btnSavedAdblue", "btnSavedFuel", "btnSavedCooling", "btnSavedOil", "btnSavedHP",
+                             "btnSavedFSI", "btnSavedCompression"}) {
+        const auto* button = form->findChild<QPushButton*>(name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(button->isHidden()) << name;
+    }
+}
+
+TEST_F(Form1Test, WindowWidthFollowsTheLog)
+{
+    struct Case {
+        bool showLog;
+        int width;
+    };
+    for (const Case c : {Case{false, 900}, Case{true, 1200}}) {
+        form.reset();
+        createForm(c.showLog);
+        EXPECT_EQ(form->width(), c.width);
+        EXPECT_EQ(form->height(), 600);
+        EXPECT_EQ(form->logLines(), QStringList{"Memo1"});
+        form->WriteMemo1("traced");
+        form->LogLine("logged");
+        const QStringList expected = c.showLog ? QStringList{"Memo1", "traced", "logged"}
+                                               : QStringList{"Memo1", "logged"};
+        EXPECT_EQ(form->logLines(), expected);
+    }
+}
+
+struct EditionCase {
+    const char* oem; // nullptr: no settings file
+    const char* offPicture;
+    const char* onPicture;
+};
+
+class EditionTest : public Form1Test, public ::testing::WithParamInterface<EditionCase> {};
+
+TEST_P(EditionTest, ChoosesTheTesterPictures)
+{
+    const EditionCase& c = GetParam();
+    const QString oem = QString::fromLatin1(c.oem ? c.oem : "");
+    createForm(true, c.oem ? &oem : nullptr);
+    EXPECT_EQ(form->OemBrand, oem);
+    EXPECT_EQ(pictureOf(form->imgTester), c.offPicture);
+    waitForFirstPass();
+    plugTester();
+    EXPECT_EQ(pictureOf(form->imgTester), c.onPicture);
+    unplugTester();
+    EXPECT_EQ(pictureOf(form->imgTester), c.offPicture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Oem, EditionTest,
+                         ::testing::Values(EditionCase{nullptr, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"Velko", "Velko_OFF", "Velko_ON"},
+                                           EditionCase{"velko", "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"VELKO", "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"", "Orskad_OFF", "Orskad_ON"}));
+
+TEST_F(Form1Test, CloseDeletesTheTemporaryFilesAndGivesTheTesterBack)
+{
+    const QStringList deleted = {"version.ini", "firmware.hex", "nallerd.hex"};
+    for (const QString& name : deleted + QStringList{"Quorvex.hex"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    plugTester();
+    createForm();
+    waitForFirstPass();
+    ASSERT_TRUE(form->TesterConnected);
+    ASSERT_TRUE(bus.isCheckedOut(*tester));
+
+    form->close();
+    EXPECT_FALSE(bus.isCheckedOut(*tester));
+    for (const QString& name : deleted)
+        EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("Quorvex.hex")));
+    EXPECT_TRUE(boxes.isEmpty());
+}
