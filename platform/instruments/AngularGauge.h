@@ -67,6 +67,7 @@ private:
 // A 270-degree dial: minimum at lower left, maximum at lower right, values rising clockwise
 // (anticlockwise when reversed). Labelled major ticks include both ends; minor ticks lie
 // between majors. The hand shows the value held within the scale; value() keeps what was set.
+// Main thread only, as every widget. The gauge owns its hands; they live as long as it does.
 class AngularGauge : public QWidget {
     Q_OBJECT
     Q_PROPERTY(double value READ value WRITE SetValue)

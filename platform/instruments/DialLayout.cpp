@@ -93,13 +93,13 @@ void DialLayout::placeCaption(const AngularGauge& gauge)
         captionFont.setPixelSize(size);
         const QFontMetricsF metrics(captionFont);
         const double lineHeight = metrics.height();
-        captionRect = QRectF();
+        captionRects.clear();
         bool clear = true;
         for (int i = 0; i < captionLines.size(); ++i) {
             const double width = metrics.horizontalAdvance(captionLines[i]) + 4;
             const QRectF line(centre.x() - width / 2, firstLineY + (i - 0.5) * lineHeight, width,
                               lineHeight);
-            captionRect = captionRect.united(line);
+            captionRects.append(line);
             clear = clear && std::none_of(labels.begin(), labels.end(), [&](const TickLabel& label) {
                 return label.rect.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap).intersects(line);
             });

@@ -46,7 +46,7 @@ public:
     QList<TickLabel> labels;    // one per major tick, minimum first
     QFont captionFont;
     QStringList captionLines;
-    QRectF captionRect;         // nominal units
+    QList<QRectF> captionRects; // one per line, nominal units
 
 private:
     void placeLabels(const AngularGauge& gauge);

@@ -148,8 +148,8 @@ void DialPainter::paintCaption(QPainter& painter) const
         return;
     painter.setFont(layout_.captionFont);
     painter.setPen(QColor(40, 40, 44));
-    painter.drawText(layout_.captionRect, Qt::AlignCenter | Qt::TextDontClip,
-                     layout_.captionLines.join(QLatin1Char('\n')));
+    for (int i = 0; i < layout_.captionLines.size(); ++i)
+        painter.drawText(layout_.captionRects[i], Qt::AlignCenter | Qt::TextDontClip, layout_.captionLines[i]);
 }
 
 // The program's maximum hand and the peak hand lie under the main hand, so the reading

@@ -19,6 +19,7 @@ struct ColorBand {
 // Gradient: each colour is at full strength in the middle of its share and blends into its
 // neighbours; the first and last colours run out to the ends. Discrete: each block takes the
 // colour of the band its middle lies in. Unlit blocks show their colour dimmed.
+// Main thread only, as every widget.
 class SegmentedBar : public QWidget {
     Q_OBJECT
     Q_PROPERTY(double value READ value WRITE SetValue)

@@ -114,8 +114,9 @@ TEST(AngularGaugeTest, MajorTicksLabelBothEndsWithTheDecimalComma)
     }
 }
 
-// Every label must be readable: inside the ticks and clear of its neighbours.
-TEST(AngularGaugeTest, TickLabelsNeitherCollideNorTouchTheTicks)
+// Every text must be readable: labels inside the ticks and clear of their neighbours, the
+// caption on the face, in its lines, clear of the labels.
+TEST(AngularGaugeTest, DialTextsNeitherCollideNorTouchTheTicks)
 {
     for (const GaugeConfiguration& configuration : gaugeConfigurations()) {
         const auto gauge = makeGauge(configuration);
@@ -134,6 +135,15 @@ TEST(AngularGaugeTest, TickLabelsNeitherCollideNorTouchTheTicks)
                 EXPECT_FALSE(rect.intersects(layout.labels[i - 1].rect))
                     << configuration.name.toStdString() << " labels " << i - 1 << " and " << i;
             }
+        }
+        EXPECT_EQ(layout.captionLines, configuration.caption.split("\r\n")) << configuration.name.toStdString();
+        EXPECT_GE(layout.captionFont.pixelSize(), 11) << configuration.name.toStdString();
+        for (const QRectF& line : layout.captionRects) {
+            EXPECT_LT(line.bottom() - layout.centre.y(), DialLayout::kMajorInner * layout.radius)
+                << configuration.name.toStdString();
+            for (const DialLayout::TickLabel& label : layout.labels)
+                EXPECT_FALSE(label.rect.intersects(line))
+                    << configuration.name.toStdString() << " caption covers " << label.text.toStdString();
         }
     }
 }
