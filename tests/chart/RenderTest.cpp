@@ -1,0 +1,119 @@
+#include "ChartConfigurations.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using chartfixtures::addCylinders;
+using chartfixtures::addPressures;
+using chartfixtures::compressionChart;
+using chartfixtures::savedChart;
+
+namespace {
+
+const QColor kSeriesColor(68, 102, 163);
+
+// The pictures land in <temp>/chart for a look by eye.
+void keep(const QImage& image, const QString& name)
+{
+    const QDir dir(QDir::temp().filePath(QStringLiteral("chart")));
+    dir.mkpath(QStringLiteral("."));
+    image.save(dir.filePath(name));
+}
+
+QImage render(const chart::BarChart& chart, const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    chart.paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance = 2)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The share of pixels whose colour differs by more than `tolerance` in some channel.
+double differingShare(const QImage& a, const QImage& b, int tolerance)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += near(a.pixelColor(x, y), b.pixelColor(x, y), tolerance) ? 0 : 1;
+    return double(differing) / (a.width() * a.height());
+}
+
+TEST(ChartRender, CompressionChart)
+{
+    auto chart = compressionChart();
+    addCylinders(*chart, {12.3, 11.8, 12.5, 12.0, 0, 0});
+    const QImage image = chart->grab().toImage();
+    keep(image, QStringLiteral("compression.png"));
+    ASSERT_EQ(image.size(), QSize(409, 217));
+
+    const QRectF target(0, 0, 409, 217);
+    for (int i = 2; i < 6; ++i) {
+        const QPoint middle = chart->barRect(i, target).center().toPoint();
+        EXPECT_TRUE(near(image.pixelColor(middle), kSeriesColor)) << "bar " << i;
+    }
+    EXPECT_TRUE(near(image.pixelColor(2, 2), Qt::white));
+}
+
+TEST(ChartRender, SavedFuelChart)
+{
+    auto chart = savedChart(QStringLiteral("Fuel pressure"));
+    addPressures(*chart, 12.3, 18.7);
+    const QImage image = chart->grab().toImage();
+    keep(image, QStringLiteral("fuel.png"));
+    ASSERT_EQ(image.size(), QSize(285, 177));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(near(image.pixelColor(chart->barRect(i, QRectF(0, 0, 285, 177)).center().toPoint()), kSeriesColor));
+
+    auto empty = savedChart(QStringLiteral("Cooling pressure"));
+    keep(empty->grab().toImage(), QStringLiteral("cooling-empty.png"));
+}
+
+// A report records the chart as a picture at the chart's size and plays it back on a device of
+// another resolution and at another size: the result must match the chart painted straight
+// at that size, not a blown-up bitmap.
+TEST(ChartRender, PicturePlaysBackAsVectors)
+{
+    auto chart = savedChart(QStringLiteral("Fuel pressure"));
+    addPressures(*chart, 12.3, 18.7);
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        chart->paint(painter, QRectF(0, 0, 285, 177));
+    }
+    // 300 dots per inch; drawPicture keeps the picture's physical size (285 px at 96 per
+    // inch), so the scale to three times the pixels is 3 x 96 / 300.
+    constexpr int kScale = 3;
+    QImage replay(285 * kScale, 177 * kScale, QImage::Format_RGB32);
+    replay.setDotsPerMeterX(11811);
+    replay.setDotsPerMeterY(11811);
+    replay.fill(Qt::black);
+    {
+        QPainter painter(&replay);
+        const double scale = kScale * double(picture.logicalDpiX()) / replay.logicalDpiX();
+        painter.scale(scale, scale);
+        painter.drawPicture(0, 0, picture);
+    }
+    const QImage direct = render(*chart, replay.size());
+    keep(replay, QStringLiteral("fuel-picture-x3.png"));
+    keep(direct, QStringLiteral("fuel-direct-x3.png"));
+
+    EXPECT_LT(differingShare(replay, direct, 48), 0.01);
+    // Sharp edges: the pixel just inside a bar's front face already has the bar's colour.
+    const QRectF bar = chart->barRect(1, replay.rect());
+    EXPECT_TRUE(near(replay.pixelColor(QPoint(int(bar.left()) + 3, int(bar.center().y()))), kSeriesColor));
+}
+
+} // namespace
