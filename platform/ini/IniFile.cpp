@@ -1,1 +1,82 @@
 #include "IniFile.h"
+
+#include "IniDocument.h"
+#include "IniEncoding.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace ini {
+namespace {
+
+std::optional<QByteArray> readAll(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+WriteError::WriteError(const QString& path)
+    : std::runtime_error((QStringLiteral("Unable to write to ") + path).toStdString())
+{
+}
+
+QString WriteError::message() const
+{
+    return QString::fromUtf8(what());
+}
+
+IniFile::IniFile(QString fileName)
+    : fileName_(std::move(fileName))
+{
+}
+
+QString IniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
+{
+    const auto bytes = readAll(fileName_);
+    if (!bytes)
+        return defaultValue;
+    const auto value = IniDocument(decode(*bytes).text).value(section, ident);
+    if (!value)
+        return defaultValue;
+    QString result = value->left(MaxValueLength);
+    // A cut through a surrogate pair would leave half a character.
+    if (!result.isEmpty() && result.back().isHighSurrogate() && value->size() > MaxValueLength)
+        result.chop(1);
+    return result;
+}
+
+void IniFile::WriteString(const QString& section, const QString& ident, const QString& value)
+{
+    DecodedText current;
+    if (QFileInfo::exists(fileName_)) {
+        // An existing file that cannot be read back cannot be rewritten without losing it.
+        const auto bytes = readAll(fileName_);
+        if (!bytes || !QFileInfo(fileName_).isWritable())
+            throw WriteError(fileName_);
+        current = decode(*bytes);
+    }
+    IniDocument document(current.text);
+    document.setValue(section, ident, value);
+    const QString text = document.text();
+    auto bytes = encode(text, current.encoding);
+    if (!bytes)
+        bytes = encode(text, Encoding::Utf8);
+
+    // QSaveFile::commit() does not notice a failed flush of its buffer and would put a cut file
+    // in place, so the flush is checked first; without a commit the old file stays.
+    QSaveFile file(fileName_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.flush() || !file.commit())
+        throw WriteError(fileName_);
+}
+
+} // namespace ini

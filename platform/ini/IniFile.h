@@ -1,1 +1,46 @@
 #pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace ini {
+
+// A write that the file system refused; the text is "Unable to write to " and the full path.
+class WriteError : public std::runtime_error {
+public:
+    explicit WriteError(const QString& path);
+    QString message() const;
+};
+
+// A settings file with the rules of the Windows profile-string functions, bound to one full
+// path. Every call reads or writes the file itself: nothing is cached, so any object bound to
+// the same path sees the same values. Not for use from several threads at once.
+//
+// Reading: section and key names match without regard to case and with surrounding blanks
+// ignored; a missing file, section or key (or an unreadable file) gives the default; the value
+// is trimmed of blanks, one pair of enclosing quotes is taken off, and it is cut to
+// MaxValueLength characters.
+// Writing: the file and the section are created when missing, an empty value is written as
+// "key=", and every other byte of the file stays as it was. The file keeps its encoding (UTF-8
+// with or without a mark, UTF-16LE with a mark, Windows-1252); a new file is UTF-8 without a
+// mark, and a Windows-1252 file that is given a character it has no code for becomes UTF-8 with
+// its text unchanged. The new contents replace the file in one step, so a failed write leaves it
+// as it was.
+class IniFile {
+public:
+    static constexpr int MaxValueLength = 2047;
+
+    explicit IniFile(QString fileName);
+
+    const QString& FileName() const { return fileName_; }
+
+    QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
+    // Throws WriteError when the file cannot be read back or written.
+    void WriteString(const QString& section, const QString& ident, const QString& value);
+
+private:
+    QString fileName_;
+};
+
+} // namespace ini
