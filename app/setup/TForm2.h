@@ -1,1 +1,15 @@
 #pragma once
+
+#include "DetailsDialog.h"
+
+// The customer details dialog (window "Form2"): the vehicle and customer keys of section
+// "Customer_Details".
+class TForm2 : public DetailsDialog {
+    Q_OBJECT
+public:
+    // appDir: the program folder with its trailing separator.
+    explicit TForm2(const QString& appDir, QWidget* parent = nullptr);
+
+    // Bound to appDir + "Tester.ini" for the dialog's life.
+    ini::IniFile& CustomerIni() { return settings(); }
+};

@@ -1,1 +1,14 @@
 #pragma once
+
+#include "DetailsDialog.h"
+
+// The workshop details dialog (window "Form3"): the keys of section "Workshop_Details".
+class TForm3 : public DetailsDialog {
+    Q_OBJECT
+public:
+    // appDir: the program folder with its trailing separator.
+    explicit TForm3(const QString& appDir, QWidget* parent = nullptr);
+
+    // Bound to appDir + "Tester.ini" for the dialog's life.
+    ini::IniFile& WorkshopIni() { return settings(); }
+};
