@@ -65,9 +65,9 @@ DecodedText decode(const QByteArray& bytes)
 {
     bool valid = true;
     if (bytes.startsWith(utf16LeMark))
-        return {decodeAs(QStringConverter::Utf16LE, QByteArrayView(bytes).sliced(2), valid), Encoding::Utf16LeBom};
+        return {decodeAs(QStringConverter::Utf16LE, QByteArrayView(bytes).sliced(utf16LeMark.size()), valid), Encoding::Utf16LeBom};
     if (bytes.startsWith(utf8Mark))
-        return {decodeAs(QStringConverter::Utf8, QByteArrayView(bytes).sliced(3), valid), Encoding::Utf8Bom};
+        return {decodeAs(QStringConverter::Utf8, QByteArrayView(bytes).sliced(utf8Mark.size()), valid), Encoding::Utf8Bom};
     QString text = decodeAs(QStringConverter::Utf8, bytes, valid);
     if (valid)
         return {text, Encoding::Utf8};
