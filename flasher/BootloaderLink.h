@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
+class QEventLoop;
+
+namespace hid {
+class HidDevice;
+}
+
+namespace korlune {
+
+// A reply wait that passed its bound: the update stops there and nothing more is sent.
+class ReplyTimeoutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The output reports to the tester's bootloader and the wait for its replies.
+//
+// Every report is built in the one 65-byte ReportBuffer (report id 0, then 64 payload bytes)
+// and written with WriteLength bytes; bytes a report does not set keep what the previous
+// report left there. The reply code is the second data byte of an input report of the held
+// device. Main thread only; the device belongs to the HID controller.
+class BootloaderLink {
+public:
+    static constexpr int ReportSize = 65;
+    static constexpr int PayloadSize = 64;
+
+    static constexpr quint8 CmdHandshake = 0x01;
+    static constexpr quint8 CmdSync = 0x03;
+    static constexpr quint8 CmdReset = 0x04;
+    static constexpr quint8 CmdProgram = 0x0B;
+    static constexpr quint8 CmdErase = 0x15;
+
+    using Log = std::function<void(const QString& line)>;
+
+    // `replyBound`: the longest a reply wait waits. `log` gets the diagnostic lines.
+    BootloaderLink(std::chrono::milliseconds replyBound, Log log);
+    BootloaderLink(const BootloaderLink&) = delete;
+    BootloaderLink& operator=(const BootloaderLink&) = delete;
+
+    // The held device the reports go to; nullptr sends nothing.
+    void setDevice(hid::HidDevice* device) { device_ = device; }
+    std::chrono::milliseconds replyBound() const { return replyBound_; }
+
+    // Command report 00 0F <code>; WriteLength is read from the device's capabilities.
+    void command(quint8 code);
+    // Erase and program: also the address (bytes 3 to 6) and the count (7 to 8), LSB first.
+    void command(quint8 code, quint32 address, quint16 count);
+    // Data report: `payload` (64 bytes) into bytes 1 to 64, written with WriteLength.
+    void data(const quint8* payload);
+
+    // The data event of the held device. A report with fewer than two data bytes carries no
+    // code: it is logged and dropped, and a running wait goes on.
+    void replyReceived(const QByteArray& data);
+    // Forgets an earlier reply (at recognition of the bootloader).
+    void clearReply() { ReplyArrived = false; }
+    // Returns once a reply has arrived since the last wait (whatever its code), or at once
+    // when ReplyCode already equals `code`; then clears the reply. Runs the event loop
+    // meanwhile, so the window stays responsive. Throws ReplyTimeoutError after the bound.
+    void waitForReply(quint8 code);
+
+    const std::array<quint8, ReportSize>& ReportBuffer() const { return reportBuffer_; }
+    quint32 WriteLength() const { return writeLength_; }
+
+    bool ReplyArrived = false;
+    quint8 ReplyCode = 0;
+
+private:
+    void write();
+
+    std::chrono::milliseconds replyBound_;
+    Log log_;
+    hid::HidDevice* device_ = nullptr;
+    std::array<quint8, ReportSize> reportBuffer_{};
+    quint32 writeLength_ = 0;
+    QEventLoop* wait_ = nullptr; // the running reply wait, ended by the reply
+};
+
+} // namespace korlune

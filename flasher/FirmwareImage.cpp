@@ -1,0 +1,202 @@
+#include "FirmwareImage.h"
+
+#include "FieldConversion.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace korlune {
+
+namespace {
+
+using Kind = FirmwareImageError::Kind;
+
+constexpr int kMinimumLineLength = 9; // start code, count, address and type
+constexpr quint8 kJumpToBootloader[6] = {0x00, 0x40, 0x04, 0x05, 0x00, 0x00}; // goto 0x54000
+
+QString hex8(quint32 value)
+{
+    return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+// A type "00" record below the boundary, as pass 1 found it.
+struct DataRecord {
+    QStringView line;
+    int lineNumber = 0;
+    quint32 address = 0;
+    quint32 count = 0;
+    bool beforeEnd = false; // pass 2 stores only records before the first end record
+};
+
+[[noreturn]] void conversionError(int lineNumber, const QString& what)
+{
+    throw FirmwareImageError(Kind::Conversion,
+                             QStringLiteral("Firmware image line %1: %2").arg(lineNumber).arg(what));
+}
+
+[[noreturn]] void refuse(const QString& why)
+{
+    throw FirmwareImageError(Kind::Refused,
+                             QStringLiteral("Firmware image refused, the tester was not changed: %1").arg(why));
+}
+
+quint32 hexField(QStringView digits, int lineNumber, const char* field)
+{
+    const auto value = text::HexToUInt(digits);
+    if (!value)
+        conversionError(lineNumber, QStringLiteral("the %1 \"%2\" is not hex digits")
+                                        .arg(QLatin1String(field), digits.toString()));
+    return *value;
+}
+
+QString readImageText(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        throw FirmwareImageError(Kind::Input,
+                                 QStringLiteral("The firmware image %1 was not found")
+                                     .arg(QDir::toNativeSeparators(path)));
+    if (!file.open(QIODevice::ReadOnly))
+        throw FirmwareImageError(Kind::Input, QStringLiteral("The firmware image %1 cannot be opened: %2")
+                                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FirmwareImageError(Kind::Input, QStringLiteral("The firmware image %1 cannot be read: %2")
+                                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+    // One character per byte, as the file is cut at character positions.
+    return QString::fromLatin1(bytes);
+}
+
+// Pass 1: every line of the file; the end record does not stop it. Returns the byte total.
+quint64 countRecords(QStringView text, std::vector<DataRecord>& records)
+{
+    QString upper = QStringLiteral("0000");
+    quint64 total = 0;
+    bool endSeen = false;
+    int lineNumber = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        QStringView line = text.sliced(start, end - start);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        start = end + 1;
+        ++lineNumber;
+        if (line.size() < kMinimumLineLength)
+            continue;
+        const QStringView type = line.sliced(7, 2);
+        if (type == u"04") {
+            upper = line.mid(9, 4).toString();
+        } else if (type == u"01") {
+            endSeen = true;
+        } else if (type == u"00") {
+            const quint32 count = hexField(line.sliced(1, 2), lineNumber, "byte count");
+            QString address32 = upper; // the upper half followed by the address field
+            address32.append(line.sliced(3, 4));
+            const quint32 address = hexField(address32, lineNumber, "address");
+            if (address >= FirmwareImage::Boundary)
+                continue;
+            total += count;
+            records.push_back({line, lineNumber, address, count, !endSeen});
+        }
+    }
+    return total;
+}
+
+// The three properties every stored byte relies on, plus the bootloader region.
+void checkCoverage(std::vector<DataRecord> records, quint64 total)
+{
+    if (total == 0)
+        refuse(QStringLiteral("it holds no data below byte address %1").arg(hex8(FirmwareImage::Boundary)));
+    std::sort(records.begin(), records.end(),
+              [](const DataRecord& a, const DataRecord& b) { return a.address < b.address; });
+    quint64 expected = 0;
+    for (const DataRecord& r : records) {
+        if (r.count == 0)
+            continue;
+        if (r.address > expected)
+            refuse(QStringLiteral("its data has a gap at byte address %1 (before line %2)")
+                       .arg(hex8(quint32(expected))).arg(r.lineNumber));
+        if (r.address < expected)
+            refuse(QStringLiteral("its data overlaps at byte address %1 (line %2)")
+                       .arg(hex8(r.address)).arg(r.lineNumber));
+        expected = quint64(r.address) + r.count;
+    }
+    if (total > FirmwareImage::Boundary)
+        refuse(QStringLiteral("its data runs past byte address %1 into the bootloader region")
+                   .arg(hex8(FirmwareImage::Boundary)));
+    if (total % 4 != 0)
+        refuse(QStringLiteral("its %1 data bytes are not whole instruction words of 4 bytes").arg(total));
+    if (total < 8)
+        refuse(QStringLiteral("its %1 data bytes are fewer than two instruction words (8 bytes)").arg(total));
+}
+
+// Pass 2: the records before the first end record, into `raw` (coverage checked, so every
+// byte falls inside it).
+void storeRecords(const std::vector<DataRecord>& records, std::vector<quint8>& raw)
+{
+    for (const DataRecord& r : records) {
+        if (!r.beforeEnd)
+            break;
+        const qsizetype dataCharacters = std::max<qsizetype>(0, r.line.size() - 11);
+        if (qsizetype(2 * r.count) > dataCharacters)
+            conversionError(r.lineNumber, QStringLiteral("the byte count %1 needs %2 data characters, the line has %3")
+                                              .arg(r.count).arg(2 * r.count).arg(dataCharacters));
+        for (quint32 i = 0; i < r.count; ++i)
+            raw[r.address + i] = quint8(hexField(r.line.sliced(9 + 2 * i, 2), r.lineNumber, "data byte"));
+    }
+}
+
+} // namespace
+
+FirmwareImageError::FirmwareImageError(Kind kind, const QString& message)
+    : std::runtime_error(message.toStdString()), kind_(kind)
+{
+}
+
+QString FirmwareImage::imagePath(const QString& folder)
+{
+    const QDir dir(folder);
+    const QString exact = QLatin1String(FileName);
+    if (dir.exists(exact))
+        return dir.filePath(exact);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries)
+        if (entry.compare(exact, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return dir.filePath(exact);
+}
+
+FirmwareImage FirmwareImage::load(const QString& path, const Log& log)
+{
+    const auto logLine = [&log](const QString& line) {
+        if (log)
+            log(line);
+    };
+    logLine(QStringLiteral("Cargando fichero"));
+    const QString text = readImageText(path);
+
+    std::vector<DataRecord> records;
+    const quint64 total = countRecords(text, records);
+    logLine(QStringLiteral("Fichero cargado"));
+    logLine(QStringLiteral("TotalBytesRead = %1 - %2").arg(total).arg(hex8(quint32(total))));
+    checkCoverage(records, total);
+
+    FirmwareImage image;
+    image.raw_.assign(total, 0);
+    storeRecords(records, image.raw_);
+
+    const quint64 words = total / 4;
+    const quint64 packedLength = (words * 3 + BlockSize - 1) / BlockSize * BlockSize;
+    image.packed_.assign(packedLength, 0xFF);
+    for (quint64 k = 0; k < words; ++k)
+        std::copy_n(image.raw_.begin() + 4 * k, 3, image.packed_.begin() + 3 * k);
+    std::copy(std::begin(kJumpToBootloader), std::end(kJumpToBootloader), image.packed_.begin());
+    return image;
+}
+
+} // namespace korlune

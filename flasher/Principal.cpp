@@ -1,0 +1,164 @@
+// TPrincipal: construction, layout, texts and the window's own events.
+#include "TPrincipal.h"
+
+#include "FlasherIcon.h"
+#include "GradientProgress.h"
+#include "GuardedApplication.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+// Tahoma where it is installed, else a face of similar width, so the layout's texts fit.
+QFont tahoma(int pixelSize)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+} // namespace
+
+const QString TPrincipal::ApplicationTitle = QStringLiteral("Quorvex tester updater");
+
+TPrincipal::TPrincipal(hid::HidDeviceController& hidCont, const QString& flasherFolder,
+                       const QStringList& arguments, std::chrono::milliseconds replyBound, QWidget* parent)
+    : QWidget(parent),
+      HidCont(hidCont),
+      Link(replyBound, [this](const QString& line) { log(line); }),
+      flasherFolder_(flasherFolder),
+      arguments_(arguments),
+      terminate_([] { QCoreApplication::quit(); })
+{
+    buildLayout();
+    // An error that escapes a handler (a missing or malformed image, a reply that never came)
+    // ends it and is shown in the default error box; the program keeps running.
+    connect(&HidCont, &hid::HidDeviceController::OnDeviceChange, this,
+            [this] { ui::guarded([this] { DetectarUSB(); }); });
+    connect(&HidCont, &hid::HidDeviceController::OnDeviceData, this,
+            [this](hid::HidDevice* device, quint8 reportId, const QByteArray& report) {
+                ui::guarded([&] { HidContDeviceData(device, reportId, report); });
+            });
+    ActualizarTextos();
+}
+
+TPrincipal::~TPrincipal()
+{
+    Link.setDevice(nullptr);
+    if (BootloaderDevice)
+        HidCont.CheckIn(BootloaderDevice);
+}
+
+void TPrincipal::buildLayout()
+{
+    setObjectName(QStringLiteral("Principal"));
+    setWindowTitle(QStringLiteral("Multifunction tester updater"));
+    setWindowIcon(korlune::FlasherIcon::icon());
+    // Close box and system menu only: no minimise or maximise box, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(496, 264);
+    setFont(tahoma(11));
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
+
+    Memo2 = new QPlainTextEdit(this);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setGeometry(8, 8, 481, 185);
+    Memo2->setFont(tahoma(15));
+    Memo2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    pb2 = new ui::GradientProgress(this);
+    pb2->setObjectName(QStringLiteral("pb2"));
+    pb2->setGeometry(8, 199, 481, 42);
+    pb2->setCaption(QStringLiteral("Progress...[%d%%]"));
+
+    lblVersion = new QLabel(QStringLiteral("Version 2.0"), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setGeometry(10, 245, 62, 14);
+    lblVersion->setFont(tahoma(12));
+
+    // The diagnostic log lies beyond the right edge of the client area: never seen.
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(512, 8, 293, 231);
+}
+
+void TPrincipal::ActualizarTextos()
+{
+    LanguageIndex = korlune::FlasherTexts::LanguageIndexFor(arguments_);
+    addLine(Memo2, text(korlune::FlasherMessage::MsgPowerCycle));
+    addLine(Memo2, text(korlune::FlasherMessage::MsgWaiting));
+    pb2->setCaption(text(korlune::FlasherMessage::MsgProgress) + QStringLiteral("...[%d%%]"));
+}
+
+const QString& TPrincipal::text(korlune::FlasherMessage message) const
+{
+    return FlasherTexts.at(message, LanguageIndex);
+}
+
+void TPrincipal::log(const QString& line)
+{
+    addLine(Memo1, line);
+}
+
+void TPrincipal::addLine(QPlainTextEdit* memo, const QString& line)
+{
+    memo->appendPlainText(line);
+}
+
+int TPrincipal::lineCount(const QPlainTextEdit* memo)
+{
+    return memo->document()->isEmpty() ? 0 : memo->document()->blockCount();
+}
+
+void TPrincipal::setLine(QPlainTextEdit* memo, int index, const QString& line)
+{
+    if (index < 0 || index >= lineCount(memo))
+        return;
+    QTextCursor cursor(memo->document()->findBlockByNumber(index));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(line);
+}
+
+QStringList TPrincipal::lines(const QPlainTextEdit* memo)
+{
+    QStringList result;
+    for (int i = 0; i < lineCount(memo); ++i)
+        result.append(memo->document()->findBlockByNumber(i).text());
+    return result;
+}
+
+void TPrincipal::closeEvent(QCloseEvent* event)
+{
+    // The update runs inside the device-change event; it goes on to its end, and the window
+    // closes once it has returned.
+    if (updateRunning_) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TPrincipal::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    if (const QScreen* desktop = screen())
+        move(desktop->availableGeometry().center() - QPoint(frameGeometry().width() / 2,
+                                                              frameGeometry().height() / 2));
+}

@@ -1,0 +1,92 @@
+// TPrincipal: recognition of the bootloader, its replies, and the end after the update.
+#include "TPrincipal.h"
+
+#include "MessageBox.h"
+
+#include <QMetaObject>
+#include <QPlainTextEdit>
+
+namespace {
+
+constexpr quint16 kTesterVendorId = 0x04D8;
+constexpr quint16 kTesterProductId = 0xF394;
+const QString kBootloaderProduct = QStringLiteral("USB HID Bootloader");
+
+} // namespace
+
+void TPrincipal::DetectarUSB()
+{
+    // An update that an error stopped is not tried again in this run: the tester stays in
+    // bootloader mode and a new start of the flasher takes it from there.
+    if (updateStarted_ && !UpdateFinished)
+        return;
+    if (!BootloaderDevice) {
+        if (!HidCont.CheckOutByID(BootloaderDevice, kTesterVendorId, kTesterProductId)) {
+            log(QStringLiteral("Esperando dispositivo ...."));
+            return;
+        }
+        // Any other device with the tester's ids (its running firmware) stays held silently
+        // until it leaves the bus.
+        if (BootloaderDevice->IsPluggedIn() && BootloaderDevice->ProductName() == kBootloaderProduct)
+            recognised();
+        return;
+    }
+    if (BootloaderDevice->IsPluggedIn()) {
+        log(QStringLiteral("Ya está conectado ") + BootloaderDevice->ProductName());
+        return;
+    }
+    released();
+}
+
+void TPrincipal::recognised()
+{
+    Link.clearReply();
+    UpdateFinished = false;
+    LastPercent = 0;
+    Link.setDevice(BootloaderDevice);
+    Link.command(korlune::BootloaderLink::CmdSync);
+    log(QStringLiteral("Conectado"));
+    Memo2->clear();
+    addLine(Memo2, text(korlune::FlasherMessage::MsgDeviceConnected));
+
+    updateStarted_ = true;
+    updateRunning_ = true;
+    const auto ended = [this] {
+        updateRunning_ = false;
+        if (closeRequested_)
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    };
+    try {
+        Actualizar();
+    } catch (const korlune::ReplyTimeoutError& error) {
+        log(error.message());
+        addLine(Memo2, error.message());
+        ended();
+        throw;
+    } catch (const std::exception& error) {
+        log(QString::fromUtf8(error.what()));
+        ended();
+        throw;
+    }
+    ended();
+}
+
+void TPrincipal::released()
+{
+    Link.setDevice(nullptr);
+    HidCont.CheckIn(BootloaderDevice);
+    if (!UpdateFinished)
+        return;
+    log(QStringLiteral("Liberado!"));
+    addLine(Memo2, text(korlune::FlasherMessage::MsgUpdateFinished));
+    ui::MessageBox(this, text(korlune::FlasherMessage::MsgUpdateFinished), QStringLiteral("Information"),
+                   ui::MbIconInformation | ui::MbOk);
+    terminate_();
+}
+
+void TPrincipal::HidContDeviceData(hid::HidDevice* HidDev, quint8 ReportID, const QByteArray& Data)
+{
+    Q_UNUSED(ReportID);
+    if (HidDev == BootloaderDevice)
+        Link.replyReceived(Data);
+}

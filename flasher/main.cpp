@@ -1,0 +1,14 @@
+#include "GuardedApplication.h"
+#include "HidApiController.h"
+#include "TPrincipal.h"
+
+int main(int argc, char* argv[])
+{
+    ui::GuardedApplication application(argc, argv);
+    application.setApplicationDisplayName(TPrincipal::ApplicationTitle);
+    hid::HidApiController hidCont;
+    TPrincipal Principal(hidCont, QCoreApplication::applicationDirPath(), application.arguments().mid(1));
+    Principal.show();
+    application.exec();
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "BootloaderLink.h"
+#include "SimHidBus.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using hid::sim::SimHidBus;
+using hid::sim::SimHidDevice;
+using korlune::BootloaderLink;
+
+namespace {
+
+class BootloaderLinkTest : public ::testing::Test {
+protected:
+    void hold(quint16 outputLength = 65)
+    {
+        device = std::make_shared<SimHidDevice>(0x04D8, 0xF394, "USB HID Bootloader", "Quorvex", outputLength);
+        bus.plug(device);
+        ASSERT_TRUE(bus.CheckOutByID(held, 0x04D8, 0xF394));
+        link.setDevice(held);
+    }
+    void TearDown() override
+    {
+        link.setDevice(nullptr);
+        if (held)
+            bus.CheckIn(held);
+    }
+
+    SimHidBus bus;
+    std::shared_ptr<SimHidDevice> device;
+    hid::HidDevice* held = nullptr;
+    QStringList log;
+    BootloaderLink link{std::chrono::milliseconds(200), [this](const QString& line) { log << line; }};
+};
+
+TEST_F(BootloaderLinkTest, WritesNeverReachBeyondTheBuffer)
+{
+    const struct {
+        quint16 announced;
+        int written;
+    } cases[] = {{65, 65}, {129, 65}, {1024, 65}, {33, 33}};
+    for (const auto& c : cases) {
+        hold(c.announced);
+        link.command(BootloaderLink::CmdErase, 0x53FFE, 168);
+        const quint8 payload[64] = {0xAA};
+        link.data(payload);
+        ASSERT_EQ(device->writtenReports().size(), 2);
+        EXPECT_EQ(device->writtenReports()[0].size(), c.written) << c.announced;
+        EXPECT_EQ(device->writtenReports()[1].size(), c.written) << c.announced;
+        EXPECT_EQ(link.WriteLength(), quint32(c.written));
+        TearDown();
+        bus.unplug(device);
+    }
+}
+
+TEST_F(BootloaderLinkTest, ReportWithoutACodeIsDroppedAndTheWaitGoesOn)
+{
+    hold();
+    QTimer::singleShot(0, [&] {
+        device->sendInputReport(QByteArray());
+        device->sendInputReport(QByteArray(1, '\x15'));
+        device->sendInputReport(QByteArray("\x0F\x0B", 2));
+    });
+    QObject::connect(&bus, &SimHidBus::OnDeviceData, [&](hid::HidDevice*, quint8, const QByteArray& data) {
+        link.replyReceived(data);
+    });
+    link.waitForReply(BootloaderLink::CmdErase);
+    EXPECT_EQ(log, QStringList({"Reply dropped: 0 data byte(s), no code", "Reply dropped: 1 data byte(s), no code"}));
+    EXPECT_FALSE(link.ReplyArrived);
+    EXPECT_EQ(link.ReplyCode, 255);
+}
+
+TEST_F(BootloaderLinkTest, WaitWithoutReplyEndsAtItsBound)
+{
+    hold();
+    link.command(BootloaderLink::CmdSync);
+    try {
+        link.waitForReply(BootloaderLink::CmdSync);
+        FAIL() << "wait ended without a reply";
+    } catch (const korlune::ReplyTimeoutError& error) {
+        EXPECT_EQ(error.message(), "The tester did not answer within 200 ms (waiting for the reply 0x03). The update "
+                                   "has stopped; the tester stays in bootloader mode. Start the updater again");
+    }
+    EXPECT_FALSE(link.ReplyArrived);
+    EXPECT_EQ(link.ReplyCode, 255);
+}
+
+} // namespace

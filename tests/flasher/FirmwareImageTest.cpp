@@ -1,0 +1,236 @@
+#include "FirmwareImage.h"
+#include "HexFixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using korlune::FirmwareImage;
+using korlune::FirmwareImageError;
+using namespace korlune::fixture;
+
+namespace {
+
+class FirmwareImageTest : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("quorvex.hex")); }
+
+    FirmwareImage load(const QString& text)
+    {
+        EXPECT_TRUE(writeText(path(), text));
+        log.clear();
+        return FirmwareImage::load(path(), [this](const QString& line) { log << line; });
+    }
+
+    FirmwareImage loadLines(const QStringList& lines) { return load(lines.join(QLatin1Char('\n'))); }
+
+    QTemporaryDir dir;
+    QStringList log;
+};
+
+std::vector<quint8> bytes(std::initializer_list<int> values)
+{
+    std::vector<quint8> out;
+    for (int v : values)
+        out.push_back(quint8(v));
+    return out;
+}
+
+const std::vector<quint8> kJump = bytes({0x00, 0x40, 0x04, 0x05, 0x00, 0x00});
+
+TEST_F(FirmwareImageTest, FullRegionPacksInto336BlocksWithoutFill)
+{
+    const std::vector<quint8> raw = firmwareBytes(0xA8000);
+    const FirmwareImage image = load(hexImage(raw));
+
+    EXPECT_EQ(log, QStringList({"Cargando fichero", "Fichero cargado", "TotalBytesRead = 688128 - 000A8000"}));
+    EXPECT_EQ(image.rawImage(), raw);
+    ASSERT_EQ(image.packedImage().size(), 0x7E000u);
+    EXPECT_EQ(std::vector<quint8>(image.packedImage().begin(), image.packedImage().begin() + 6), kJump);
+    for (size_t k = 2; k < 0xA8000 / 4; ++k)
+        for (size_t b = 0; b < 3; ++b)
+            ASSERT_EQ(image.packedImage()[3 * k + b], raw[4 * k + b]) << "word " << k;
+}
+
+TEST_F(FirmwareImageTest, PartialBlockIsFilledWithErasedBytes)
+{
+    const std::vector<quint8> raw = firmwareBytes(2052);
+    const FirmwareImage image = load(hexImage(raw));
+
+    ASSERT_EQ(image.packedImage().size(), 3072u);
+    EXPECT_EQ(image.packedImage()[1538], raw[2050]); // last word: raw 2048..2050
+    for (size_t i = 1539; i < 3072; ++i)
+        ASSERT_EQ(image.packedImage()[i], 0xFF) << i;
+}
+
+TEST_F(FirmwareImageTest, JumpReplacesTheFirstTwoWordsOnlyInThePackedImage)
+{
+    const std::vector<quint8> raw = bytes({0x11, 0x22, 0x33, 0x00, 0x44, 0x55, 0x66, 0x00});
+    const FirmwareImage image = loadLines({dataRecord(0, raw), endRecord()});
+
+    EXPECT_EQ(image.rawImage(), raw);
+    EXPECT_EQ(std::vector<quint8>(image.packedImage().begin(), image.packedImage().begin() + 6), kJump);
+    EXPECT_EQ(image.packedImage().size(), 1536u);
+}
+
+// How the lines of a file are read: each case gives the lines and the raw image they make.
+struct ReadingCase {
+    const char* name;
+    QStringList lines;
+    std::vector<quint8> raw;
+};
+
+const std::vector<quint8> kWordsA = bytes({1, 2, 3, 0, 4, 5, 6, 0});
+const std::vector<quint8> kWordsB = bytes({7, 8, 9, 0, 10, 11, 12, 0});
+
+class ImageReading : public FirmwareImageTest, public ::testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(ImageReading, GivesTheRawImage)
+{
+    const FirmwareImage image = loadLines(GetParam().lines);
+    EXPECT_EQ(image.rawImage(), GetParam().raw);
+}
+
+std::vector<quint8> concat(std::vector<quint8> a, const std::vector<quint8>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, ImageReading,
+    ::testing::Values(
+        ReadingCase{"RecordsAtOrAboveTheBoundaryAreLeftOut",
+                    {dataRecord(0, kWordsA), upperAddressRecord(0xA), dataRecord(0x8000, kWordsB),
+                     dataRecord(0x9000, kWordsB), endRecord()},
+                    kWordsA},
+        ReadingCase{"OtherRecordTypesAreIgnored",
+                    {upperAddressRecord(0x1), hexRecord(0x02, 0, bytes({0x00, 0x00})), upperAddressRecord(0x0),
+                     hexRecord(0x02, 0, bytes({0x10, 0x00})), dataRecord(0, kWordsA),
+                     hexRecord(0x03, 0, bytes({0, 0, 0, 0})), hexRecord(0x05, 0, bytes({0, 0, 0, 0})),
+                     dataRecord(8, kWordsB), endRecord()},
+                    concat(kWordsA, kWordsB)},
+        ReadingCase{"EmptyAndShortLinesAreIgnored",
+                    {"", dataRecord(0, kWordsA), ":0800", "        ", ":1000000", dataRecord(8, kWordsB), "",
+                     endRecord()},
+                    concat(kWordsA, kWordsB)},
+        ReadingCase{"BytesAfterAMidFileEndRecordAreCountedButNotStored",
+                    {dataRecord(0, kWordsA), endRecord(), dataRecord(8, kWordsB), endRecord()},
+                    concat(kWordsA, std::vector<quint8>(8, 0))},
+        ReadingCase{"LowerCaseDigitsChecksumAndStartCodeAreNotExamined",
+                    {dataRecord(0, kWordsA).toLower(), "#08000800070809000A0B0C0000", endRecord()},
+                    concat(kWordsA, kWordsB)},
+        ReadingCase{"RecordsInAnyOrderThatCoverTheImage",
+                    {dataRecord(8, kWordsB), dataRecord(0, kWordsA)},
+                    concat(kWordsA, kWordsB)}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Images that are not taken, with the kind of error and a part of its text: a field that does
+// not convert (the message names the line), or data that would let a byte fall outside the
+// arrays or into the bootloader.
+struct RejectedCase {
+    const char* name;
+    QStringList lines;
+    FirmwareImageError::Kind kind;
+    const char* text;
+};
+
+class RejectedImage : public FirmwareImageTest, public ::testing::WithParamInterface<RejectedCase> {};
+
+TEST_P(RejectedImage, RaisesItsError)
+{
+    try {
+        loadLines(GetParam().lines);
+        FAIL() << "image taken";
+    } catch (const FirmwareImageError& error) {
+        EXPECT_EQ(error.kind(), GetParam().kind);
+        EXPECT_TRUE(error.message().contains(QString::fromUtf8(GetParam().text))) << error.what();
+    }
+}
+
+constexpr auto Refused = FirmwareImageError::Kind::Refused;
+constexpr auto Conversion = FirmwareImageError::Kind::Conversion;
+
+// Data up to 8 bytes below the boundary, then a record that starts below it and runs past.
+QStringList runningPastTheBoundary()
+{
+    return hexLines(firmwareBytes(0xA8000 - 8)) << dataRecord(0x7FF8, firmwareBytes(16)) << endRecord();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Properties, RejectedImage,
+    ::testing::Values(
+        RejectedCase{"Gap", {dataRecord(0, kWordsA), dataRecord(12, kWordsB), endRecord()}, Refused,
+                     "gap at byte address 00000008"},
+        RejectedCase{"NotFromZero", {dataRecord(8, kWordsA), dataRecord(16, kWordsB), endRecord()}, Refused,
+                     "gap at byte address 00000000"},
+        RejectedCase{"Overlap", {dataRecord(0, kWordsA), dataRecord(4, kWordsB), endRecord()}, Refused,
+                     "overlaps at byte address 00000004"},
+        RejectedCase{"Duplicate", {dataRecord(0, kWordsA), dataRecord(0, kWordsA), endRecord()}, Refused,
+                     "overlaps"},
+        RejectedCase{"NotWholeWords", {dataRecord(0, kWordsA), dataRecord(8, bytes({1, 2})), endRecord()},
+                     Refused, "10 data bytes are not whole instruction words"},
+        RejectedCase{"FewerThanTwoWords", {dataRecord(0, bytes({1, 2, 3, 0})), endRecord()}, Refused,
+                     "4 data bytes are fewer than two instruction words"},
+        RejectedCase{"NoDataRecord", {upperAddressRecord(0), endRecord()}, Refused, "holds no data"},
+        RejectedCase{"OnlyDataAboveTheBoundary", {upperAddressRecord(0xB), dataRecord(0, kWordsA), endRecord()},
+                     Refused, "holds no data"},
+        RejectedCase{"EmptyFile", {}, Refused, "holds no data"},
+        RejectedCase{"RunsIntoTheBootloader", runningPastTheBoundary(), Refused,
+                     "runs past byte address 000A8000"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The boundary is tested on a record's first byte: the record is counted whole.
+TEST_F(FirmwareImageTest, RecordStartingBelowTheBoundaryIsCountedWhole)
+{
+    EXPECT_THROW(loadLines(runningPastTheBoundary()), FirmwareImageError);
+    EXPECT_EQ(log.last(), "TotalBytesRead = 688136 - 000A8008");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RejectedImage,
+    ::testing::Values(
+        RejectedCase{"Count", {dataRecord(0, kWordsA), ":0G000800070809000A0B0C0000"}, Conversion,
+                     "Firmware image line 2: the byte count \"0G\" is not hex digits"},
+        RejectedCase{"Address", {":0800Z000010203000405060000"}, Conversion,
+                     "Firmware image line 1: the address \"000000Z0\" is not hex digits"},
+        RejectedCase{"DataByte", {":08000000010203000405X60000"}, Conversion,
+                     "Firmware image line 1: the data byte \"X6\" is not hex digits"},
+        RejectedCase{"CountBeyondTheData", {":0C0000000102030004050600FF"}, Conversion,
+                     "Firmware image line 1: the byte count 12 needs 24 data characters, the line has 16"},
+        RejectedCase{"UpperHalf", {":02000004XY00FA", dataRecord(0, kWordsA)}, Conversion,
+                     "Firmware image line 2: the address \"XY000000\" is not hex digits"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(FirmwareImageTest, DataAfterTheEndRecordIsNeverConverted)
+{
+    const FirmwareImage image = loadLines({dataRecord(0, kWordsA), endRecord(), ":04000800zzzzzzzz00"});
+    EXPECT_EQ(image.rawImage(), concat(kWordsA, std::vector<quint8>(4, 0)));
+}
+
+TEST_F(FirmwareImageTest, MissingFileIsAnInputError)
+{
+    try {
+        FirmwareImage::load(path());
+        FAIL() << "image taken";
+    } catch (const FirmwareImageError& error) {
+        EXPECT_EQ(error.kind(), FirmwareImageError::Kind::Input);
+        EXPECT_TRUE(error.message().contains("was not found")) << error.what();
+    }
+}
+
+TEST(FirmwareImagePath, NameIsMatchedWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    EXPECT_EQ(FirmwareImage::imagePath(dir.path()), folder.filePath("quorvex.hex"));
+    ASSERT_TRUE(writeText(folder.filePath("Quorvex.hex"), endRecord()));
+    EXPECT_EQ(FirmwareImage::imagePath(dir.path()), folder.filePath("Quorvex.hex"));
+    ASSERT_TRUE(writeText(folder.filePath("quorvex.hex"), endRecord()));
+    EXPECT_EQ(FirmwareImage::imagePath(dir.path()), folder.filePath("quorvex.hex"));
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "SimBootloader.h"
+#include "SimHidBus.h"
+#include "TPrincipal.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The flasher's window over a simulated bus, with its folder in a temporary directory, the
+// message boxes recorded instead of shown and the program's end counted.
+class FlasherRig {
+public:
+    struct Box {
+        QString text;
+        QString caption;
+        unsigned flags = 0;
+    };
+
+    explicit FlasherRig(const QStringList& arguments = {},
+                        std::chrono::milliseconds replyBound = std::chrono::seconds(10));
+    ~FlasherRig();
+
+    // Writes `raw` as the folder's firmware image, under the given file name.
+    void writeImage(const std::vector<quint8>& raw, const QString& fileName = QStringLiteral("Quorvex.hex"));
+    std::shared_ptr<hid::sim::SimBootloader> plugBootloader(const QString& product = QStringLiteral("USB HID Bootloader"));
+
+    // Runs the event loop until `done` holds; false when `limit` passes first.
+    static bool runUntil(const std::function<bool()>& done,
+                         std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // Runs the event loop until the bus has raised `count` more device-change events.
+    bool deviceChanges(int count);
+    // Plugs the bootloader and runs the whole update; true once the reset has been sent.
+    bool update(const std::shared_ptr<hid::sim::SimBootloader>& bootloader);
+
+    QStringList memo1() const;
+    QStringList memo2() const;
+
+    QTemporaryDir dir;
+    hid::sim::SimHidBus bus;
+    std::unique_ptr<TPrincipal> window;
+    QList<Box> boxes;
+    int terminations = 0;
+};

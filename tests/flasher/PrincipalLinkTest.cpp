@@ -1,0 +1,174 @@
+#include "FlasherRig.h"
+#include "GradientProgress.h"
+#include "HexFixture.h"
+#include "MessageBox.h"
+
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using hid::sim::SimBootloader;
+using hid::sim::SimHidDevice;
+
+namespace {
+
+const QByteArray kSyncReport = QByteArray("\x00\x0F\x03", 3) + QByteArray(62, '\0');
+
+std::shared_ptr<SimHidDevice> testerFirmware()
+{
+    return std::make_shared<SimHidDevice>(0x04D8, 0xF394, "Multifunction tester", "Quorvex");
+}
+
+std::shared_ptr<SimHidDevice> mouse()
+{
+    return std::make_shared<SimHidDevice>(0x046D, 0xC077, "USB Optical Mouse", "Logitech");
+}
+
+TEST(PrincipalLink, BootloaderPresentAtStartIsRecognisedByTheFirstEvent)
+{
+    FlasherRig rig;
+    rig.writeImage(korlune::fixture::firmwareBytes(16));
+    auto bootloader = std::make_shared<SimBootloader>();
+    rig.bus.plug(bootloader); // before the event loop has run: present at start
+    ASSERT_TRUE(rig.runUntil([&] { return bootloader->resetCount() == 1; }));
+    EXPECT_EQ(rig.memo1().mid(0, 2), QStringList({"Conectado", "Cargando fichero"}));
+    EXPECT_EQ(rig.memo2().first(), "Device Connected");
+}
+
+TEST(PrincipalLink, TesterRunningItsFirmwareIsHeldSilentlyUntilItLeaves)
+{
+    FlasherRig rig({"French"});
+    rig.writeImage(korlune::fixture::firmwareBytes(16));
+    auto tester = testerFirmware();
+    rig.bus.plug(tester); // present at start: taken silently by the first event
+    ASSERT_TRUE(rig.deviceChanges(2)); // the start and the notice of its arrival
+    EXPECT_TRUE(rig.bus.isCheckedOut(*tester));
+    EXPECT_EQ(rig.memo1(), QStringList({"Ya est\u00e1 conectado Multifunction tester"}));
+
+    auto other = mouse();
+    rig.bus.plug(other);
+    ASSERT_TRUE(rig.deviceChanges(1));
+    EXPECT_EQ(rig.memo1(), QStringList({"Ya est\u00e1 conectado Multifunction tester",
+                                        "Ya est\u00e1 conectado Multifunction tester"}));
+
+    rig.bus.unplug(tester); // switched off: given back, no message
+    ASSERT_TRUE(rig.deviceChanges(1));
+    EXPECT_FALSE(rig.bus.isCheckedOut(*tester));
+    EXPECT_TRUE(rig.boxes.isEmpty());
+    EXPECT_EQ(rig.memo2().size(), 2);
+    EXPECT_TRUE(tester->writtenReports().isEmpty());
+
+    rig.bus.unplug(other); // nothing held: one more waiting line
+    ASSERT_TRUE(rig.deviceChanges(1));
+    EXPECT_EQ(rig.memo1().last(), "Esperando dispositivo ....");
+
+    auto bootloader = rig.plugBootloader(); // the power button held: the bootloader comes
+    ASSERT_TRUE(rig.runUntil([&] { return bootloader->resetCount() == 1; }));
+    EXPECT_EQ(rig.memo2().first(), "Dispositif connect\u00e9");
+}
+
+TEST(PrincipalLink, ProductNameMustMatchExactly)
+{
+    FlasherRig rig;
+    auto lookalike = rig.plugBootloader("USB HID bootloader");
+    ASSERT_TRUE(rig.deviceChanges(2)); // the start and its arrival
+    EXPECT_TRUE(rig.bus.isCheckedOut(*lookalike));
+    EXPECT_TRUE(lookalike->writtenReports().isEmpty());
+    EXPECT_EQ(rig.memo1(), QStringList({"Ya est\u00e1 conectado USB HID bootloader"}));
+}
+
+TEST(PrincipalLink, FinishedUpdateEndsTheProgramOnceTheTesterLeaves)
+{
+    FlasherRig rig({"Hungarian"});
+    rig.writeImage(korlune::fixture::firmwareBytes(2052));
+    auto bootloader = std::make_shared<SimBootloader>();
+    ASSERT_TRUE(rig.update(bootloader));
+    EXPECT_EQ(rig.terminations, 0);
+    EXPECT_TRUE(rig.boxes.isEmpty());
+
+    rig.bus.unplug(bootloader); // the tester restarts
+    ASSERT_TRUE(rig.runUntil([&] { return rig.terminations > 0; }));
+    EXPECT_EQ(rig.memo1().last(), "Liberado!");
+    EXPECT_EQ(rig.memo2(), QStringList({"M\u0171szer csatlakoztatva", "Az el\u0151z\u0151 program t\u00f6rl\u00e9se",
+                                        "A friss\u00edtett program ment\u00e9se 100 %",
+                                        "Friss\u00edt\u00e9s befejez\u0151d\u00f6tt"}));
+    ASSERT_EQ(rig.boxes.size(), 1);
+    EXPECT_EQ(rig.boxes[0].text, "Friss\u00edt\u00e9s befejez\u0151d\u00f6tt");
+    EXPECT_EQ(rig.boxes[0].caption, "Information");
+    EXPECT_EQ(rig.boxes[0].flags, 0x40u);
+    EXPECT_EQ(rig.terminations, 1);
+    EXPECT_FALSE(rig.bus.isCheckedOut(*bootloader));
+}
+
+struct ImageErrorCase {
+    const char* name;
+    QString fileText; // empty: no file
+    QString boxText;
+};
+
+class ImageError : public ::testing::TestWithParam<ImageErrorCase> {};
+
+// The image is read after the sync command and before anything else is sent: an image that
+// cannot be used leaves the tester as it was, in bootloader mode.
+TEST_P(ImageError, StopsTheUpdateBeforeAnythingIsErased)
+{
+    FlasherRig rig;
+    if (!GetParam().fileText.isEmpty())
+        korlune::fixture::writeText(rig.dir.filePath("quorvex.hex"), GetParam().fileText);
+    auto bootloader = rig.plugBootloader();
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.boxes.isEmpty(); }));
+
+    EXPECT_EQ(bootloader->writtenReports(), QList<QByteArray>({kSyncReport}));
+    ASSERT_EQ(rig.boxes.size(), 1);
+    EXPECT_EQ(rig.boxes[0].caption, "Quorvex tester updater");
+    EXPECT_EQ(rig.boxes[0].flags, unsigned(ui::MbIconError));
+    QString boxText = GetParam().boxText;
+    EXPECT_EQ(rig.boxes[0].text, boxText.replace("%1", rig.dir.path()));
+    EXPECT_EQ(rig.memo2(), QStringList({"Device Connected"}));
+
+    // No further device change is answered in this run.
+    const QStringList log = rig.memo1();
+    rig.bus.plug(mouse());
+    ASSERT_TRUE(rig.deviceChanges(1));
+    rig.bus.unplug(bootloader);
+    ASSERT_TRUE(rig.deviceChanges(1));
+    EXPECT_EQ(rig.memo1(), log);
+    EXPECT_EQ(bootloader->writtenReports().size(), 1);
+    EXPECT_EQ(rig.terminations, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, ImageError,
+    ::testing::Values(
+        ImageErrorCase{"Missing", {}, "The firmware image %1/quorvex.hex was not found."},
+        ImageErrorCase{"NotHex", ":1G00000000\n",
+                       "Firmware image line 1: the byte count \"1G\" is not hex digits."},
+        ImageErrorCase{"Gap", korlune::fixture::dataRecord(8, std::vector<quint8>(8, 1)),
+                       "Firmware image refused, the tester was not changed: its data has a gap at byte address "
+                       "00000000 (before line 1)"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PrincipalLink, CloseDuringTheUpdateTakesEffectAfterIt)
+{
+    FlasherRig rig;
+    rig.writeImage(korlune::fixture::firmwareBytes(2052));
+    rig.window->show();
+    auto bootloader = std::make_shared<SimBootloader>();
+    bootloader->setReplyDelay(5);
+    bool visibleAfterClose = false;
+    QObject::connect(rig.window->pb2, &ui::GradientProgress::percentChanged, rig.window.get(), [&](int percent) {
+        if (percent == 50) {
+            rig.window->close();
+            visibleAfterClose = rig.window->isVisible();
+        }
+    });
+    ASSERT_TRUE(rig.update(bootloader));
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_EQ(rig.window->LastPercent, 100);
+    EXPECT_TRUE(rig.runUntil([&] { return !rig.window->isVisible(); }));
+}
+
+} // namespace

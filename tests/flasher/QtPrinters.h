@@ -1,0 +1,28 @@
+#pragma once
+
+// Readable failure output for Qt values in GoogleTest expectations.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& lines, std::ostream* out)
+{
+    *out << "{";
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        *out << (i ? ", \"" : "\"") << lines[i].toStdString() << '"';
+    *out << "}";
+}
+
+inline void PrintTo(const QByteArray& bytes, std::ostream* out)
+{
+    *out << bytes.size() << " bytes: " << bytes.toHex(' ').toStdString();
+}
