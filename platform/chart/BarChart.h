@@ -102,7 +102,9 @@ public:
     QRectF slotRect(int index, const QRectF& target) const;
     QRectF barRect(int index, const QRectF& target) const;
 
-    // A bar's mark: "#,##0.###" under `settings` (thousands grouped, up to three decimals).
+    // A bar's mark: "#,##0.###" under `settings` (thousands grouped, up to three decimals,
+    // trailing zeros dropped). The value as written to 15 significant digits is rounded half
+    // away from zero. Also the format of the horizontal axis labels.
     static QString formatMark(double value, const text::FormatSettings& settings);
 
     // Draws the whole chart, scaled onto `target` (in the painter's coordinates). Any painter
