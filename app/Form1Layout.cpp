@@ -154,10 +154,12 @@ void TForm1::createComponents()
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(3000);
+    Timer3->setTimerType(Qt::PreciseTimer);
     connect(Timer3, &QTimer::timeout, this, [this] { ui::guarded([this] { Timer3Timer(); }); });
     Timer4 = new QTimer(this);
     Timer4->setObjectName(QStringLiteral("Timer4"));
     Timer4->setInterval(1000);
+    Timer4->setTimerType(Qt::PreciseTimer);
     connect(Timer4, &QTimer::timeout, this, [this] { ui::guarded([this] { Timer4Timer(); }); });
 
     RvProject1 = std::make_unique<report::ReportProject>(QStringLiteral("RvProject1"));

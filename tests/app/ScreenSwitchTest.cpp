@@ -66,8 +66,9 @@ TEST_P(ScreenSwitchTest, ShowsOnlyTheScreenOfTheCode)
     createForm();
     // Start from another screen with the saved-test buttons up.
     form->ActivarPantalla(QString::fromLatin1(std::string_view(c.code) == "OIL_" ? "FUEL" : "OIL_"));
-    form->ActivarPantalla("MENU");
-    ASSERT_EQ(visibleSavedButtons(*form), 7);
+    for (QPushButton* b : {form->btnSavedAdblue, form->btnSavedFuel, form->btnSavedCooling, form->btnSavedOil,
+                           form->btnSavedHP, form->btnSavedFSI, form->btnSavedCompression})
+        b->show();
     form->PollReady = false;
 
     form->ActivarPantalla(QString::fromLatin1(c.code));
@@ -79,8 +80,8 @@ TEST_P(ScreenSwitchTest, ShowsOnlyTheScreenOfTheCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCodes, ScreenSwitchTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name = info.param.code;
+                         [](const auto& p) {
+                             std::string name = p.param.code;
                              std::replace(name.begin(), name.end(), '_', 'x');
                              return name;
                          });

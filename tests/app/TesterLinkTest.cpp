@@ -1,7 +1,11 @@
 // Recognition of the tester, the command reports, the version handshake and the polls.
 #include "Form1Fixture.h"
 
+#include "GradientGroupBox.h"
+#include "MessageBox.h"
+
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -199,13 +203,13 @@ TEST_F(Form1Test, OutputReportLengthComesFromTheDeviceAndNeverExceedsTheBuffer)
         int written;
     };
     for (const Case c : {Case{65, 65}, Case{9, 9}, Case{200, 65}}) {
-        tester->setOutputReportLength(c.announced);
-        tester->clearWrittenReports();
         if (!form) {
             createForm();
             waitForFirstPass();
             plugTester();
         }
+        tester->setOutputReportLength(c.announced);
+        tester->clearWrittenReports();
         form->Timer1Timer();
         ASSERT_EQ(tester->writtenReports().size(), 1);
         EXPECT_EQ(tester->writtenReports().front(), expectedReport("KRV52_FUNC|").left(c.written));
@@ -319,6 +323,7 @@ TEST_F(Form1Test, CompatibilityRuleAcceptsLogoFourAndAnyLogoInTheOwnEdition)
     EXPECT_TRUE(boxes.isEmpty());
 
     form.reset();
+    ASSERT_TRUE(QFile::remove(dir.filePath("Tester.ini")));
     tester = std::make_shared<SimTester>();
     createForm();
     form->DetectarUsb();
