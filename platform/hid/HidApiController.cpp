@@ -1,1 +1,233 @@
 #include "HidApiController.h"
+
+#include "HidReportDescriptor.h"
+#include "HidReportReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <hidapi.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace hid {
+
+namespace {
+
+constexpr int kScanIntervalMs = 500;
+// Short, so that a stop of the reader is noticed quickly.
+constexpr int kReadTimeoutMs = 50;
+// Room for the longest report a hidraw node hands out.
+constexpr int kReadCapacity = 16384;
+constexpr qint64 kMaxDescriptorSize = 4096;
+
+struct InterfaceInfo {
+    std::string path;
+    QString product;
+    QString vendor;
+};
+
+QString fromWide(const wchar_t* text)
+{
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+// The present interfaces, in the order the system lists them; ids 0 match every device.
+std::vector<InterfaceInfo> enumerate(quint16 vendorId, quint16 productId)
+{
+    std::vector<InterfaceInfo> result;
+    hid_device_info* list = hid_enumerate(vendorId, productId);
+    for (const hid_device_info* i = list; i; i = i->next) {
+        if (i->path)
+            result.push_back({i->path, fromWide(i->product_string), fromWide(i->manufacturer_string)});
+    }
+    hid_free_enumeration(list);
+    return result;
+}
+
+QByteArray readReportDescriptor([[maybe_unused]] hid_device* handle, const std::string& path)
+{
+#if HID_API_VERSION >= HID_API_MAKE_VERSION(0, 14, 0)
+    unsigned char buffer[HID_API_MAX_REPORT_DESCRIPTOR_SIZE];
+    const int n = hid_get_report_descriptor(handle, buffer, sizeof buffer);
+    if (n > 0)
+        return QByteArray(reinterpret_cast<const char*>(buffer), n);
+#endif
+    // A hidraw node /dev/hidrawN publishes its descriptor in sysfs.
+    const QString node = QFileInfo(QString::fromStdString(path)).fileName();
+    if (!node.startsWith(QLatin1String("hidraw")))
+        return {};
+    QFile file(QStringLiteral("/sys/class/hidraw/%1/device/report_descriptor").arg(node));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(kMaxDescriptorSize);
+}
+
+class HidApiDevice final : public HidDevice {
+public:
+    HidApiDevice(quint16 vendorId, quint16 productId, InterfaceInfo info, hid_device* writeHandle,
+                 hid_device* readHandle)
+        : HidDevice(vendorId, productId), info_(std::move(info)), write_(writeHandle), read_(readHandle)
+    {
+        const HidReportLayout layout = HidReportDescriptor::parse(readReportDescriptor(write_, info_.path));
+        numbered_ = layout.numberedReports;
+        caps_.InputReportByteLength = layout.inputReportLength;
+        caps_.OutputReportByteLength = layout.outputReportLength;
+    }
+
+    ~HidApiDevice() override
+    {
+        reader_.reset(); // the thread ends before its handle is closed
+        hid_close(read_);
+        hid_close(write_);
+    }
+
+    bool IsPluggedIn() const override { return plugged_; }
+    QString ProductName() const override { return info_.product; }
+    QString VendorName() const override { return info_.vendor; }
+    HidCaps Caps() const override { return caps_; }
+
+    bool WriteFile(const void* report, quint32 length, quint32& written) override
+    {
+        written = 0;
+        if (!plugged_ || !report || length == 0)
+            return false;
+        const int n = hid_write(write_, static_cast<const unsigned char*>(report), length);
+        if (n < 0)
+            return false;
+        written = quint32(n);
+        return true;
+    }
+
+    const std::string& path() const { return info_.path; }
+    bool numberedReports() const { return numbered_; }
+    hid_device* readHandle() const { return read_; }
+
+    void startReader(std::unique_ptr<HidReportReader> reader)
+    {
+        reader_ = std::move(reader);
+        reader_->start();
+    }
+
+    bool plugged_ = true;
+    bool readFailed_ = false;
+
+private:
+    InterfaceInfo info_;
+    hid_device* write_;
+    hid_device* read_;
+    HidCaps caps_;
+    bool numbered_ = false;
+    std::unique_ptr<HidReportReader> reader_;
+};
+
+} // namespace
+
+struct HidApiController::Impl {
+    QTimer scanTimer;
+    std::vector<std::unique_ptr<HidApiDevice>> held;
+    // Paths of the last scan, less those of held devices that are no longer plugged in (so a
+    // node that comes back under the same path counts as new).
+    std::set<std::string> lastPaths;
+};
+
+HidApiController::HidApiController(QObject* parent) : HidDeviceController(parent), impl_(std::make_unique<Impl>())
+{
+    // hid_exit is never called: other controllers of the process may still use the library.
+    hid_init();
+    impl_->scanTimer.setInterval(kScanIntervalMs);
+    connect(&impl_->scanTimer, &QTimer::timeout, this, [this] { scan(false); });
+    // The first pass runs from the event loop and always raises the event.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            impl_->scanTimer.start();
+            scan(true);
+        },
+        Qt::QueuedConnection);
+}
+
+HidApiController::~HidApiController() = default;
+
+void HidApiController::scan(bool always)
+{
+    std::set<std::string> paths;
+    for (const InterfaceInfo& info : enumerate(0, 0))
+        paths.insert(info.path);
+
+    bool lost = false;
+    for (const auto& device : impl_->held) {
+        if (device->plugged_ && (device->readFailed_ || !paths.count(device->path()))) {
+            device->plugged_ = false;
+            lost = true;
+        }
+        if (!device->plugged_)
+            paths.erase(device->path());
+    }
+    const bool changed = always || lost || paths != impl_->lastPaths;
+    impl_->lastPaths = std::move(paths);
+    if (changed)
+        raiseDeviceChange();
+}
+
+bool HidApiController::CheckOutByID(HidDevice*& device, quint16 vendorId, quint16 productId)
+{
+    device = nullptr;
+    for (InterfaceInfo& info : enumerate(vendorId, productId)) {
+        const bool handedOut = std::any_of(impl_->held.begin(), impl_->held.end(), [&](const auto& held) {
+            return held->plugged_ && held->path() == info.path;
+        });
+        if (handedOut)
+            continue;
+        // Two handles: the reader thread owns one, writes use the other, so no handle is used
+        // by two threads at once.
+        hid_device* writeHandle = hid_open_path(info.path.c_str());
+        if (!writeHandle)
+            continue;
+        hid_device* readHandle = hid_open_path(info.path.c_str());
+        if (!readHandle) {
+            hid_close(writeHandle);
+            continue;
+        }
+        auto owned = std::make_unique<HidApiDevice>(vendorId, productId, std::move(info), writeHandle, readHandle);
+        HidApiDevice* held = owned.get();
+        auto read = [handle = held->readHandle()](quint8* buffer, int capacity) {
+            return hid_read_timeout(handle, buffer, size_t(capacity), kReadTimeoutMs);
+        };
+        auto onReport = [this, held](const QByteArray& report) {
+            // hidraw hands numbered reports with their id byte, unnumbered ones without.
+            if (held->numberedReports() && !report.isEmpty())
+                emit OnDeviceData(held, quint8(report.at(0)), report.mid(1));
+            else
+                emit OnDeviceData(held, 0, report);
+        };
+        auto onError = [this, held] {
+            held->readFailed_ = true;
+            QTimer::singleShot(0, this, [this] { scan(false); });
+        };
+        held->startReader(std::make_unique<HidReportReader>(read, kReadCapacity, onReport, onError));
+        impl_->held.push_back(std::move(owned));
+        device = held;
+        return true;
+    }
+    return false;
+}
+
+void HidApiController::CheckIn(HidDevice*& device)
+{
+    auto it = std::find_if(impl_->held.begin(), impl_->held.end(),
+                           [&](const auto& held) { return held.get() == device; });
+    if (it != impl_->held.end()) {
+        // Moved out first, so the list is consistent while the reader is being stopped.
+        std::unique_ptr<HidApiDevice> owned = std::move(*it);
+        impl_->held.erase(it);
+        owned.reset();
+    }
+    device = nullptr;
+}
+
+} // namespace hid

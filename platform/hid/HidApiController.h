@@ -1,1 +1,33 @@
 #pragma once
+
+#include "HidDeviceController.h"
+
+#include <memory>
+
+namespace hid {
+
+// The HID controller over the system's hidapi library (hidraw on Linux).
+//
+// Lives on the main thread; all calls and both events happen there. The bus is scanned
+// shortly after construction (from the event loop) and then twice a second; each scan that
+// finds another set of present interfaces than the last one, or that follows a read error of a
+// held device, marks the held devices that are gone as not plugged in and raises
+// OnDeviceChange. Each checked-out device has a reader thread that owns its own read handle;
+// writes go through a second handle on the main thread. Devices still checked out when the
+// controller is destroyed are closed and destroyed with it.
+class HidApiController : public HidDeviceController {
+    Q_OBJECT
+public:
+    explicit HidApiController(QObject* parent = nullptr);
+    ~HidApiController() override;
+
+    bool CheckOutByID(HidDevice*& device, quint16 vendorId, quint16 productId) override;
+    void CheckIn(HidDevice*& device) override;
+
+private:
+    void scan(bool always);
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace hid

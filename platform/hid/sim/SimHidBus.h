@@ -36,13 +36,16 @@ public:
     void setWritesFail(bool fail) { writesFail_ = fail; }
 
     // Queues an input report (`data` is what follows the report id). It is delivered from the
-    // event loop while the device is plugged in and checked out, one report per handler run.
+    // event loop, one report per handler run, while the device is plugged in and checked out;
+    // a report sent while it is not, as well as one still queued when it is unplugged or
+    // checked in, is lost (nobody reads it).
     void sendInputReport(const QByteArray& data, quint8 reportId = 0);
     // Input reports queued but not yet delivered.
     int pendingInputReports() const { return int(inputQueue_.size()); }
 
 protected:
-    // Called after each successful write; the default does nothing.
+    // Called after each successful write with the report as written (report id first); the
+    // default does nothing. Replies sent from here are delivered later, from the event loop.
     virtual void onOutputReport(const QByteArray& report);
 
 private:
@@ -60,9 +63,12 @@ private:
 };
 
 // A HidDeviceController over simulated devices, with the event semantics of the real one:
-// the device-change notice is posted once after creation and after every plug or unplug;
-// data events come from the event loop, and a device's next report waits until the handler
-// of its previous one has returned.
+// the device-change notice is posted once after creation and after every plug or unplug
+// (each notice raises the event from the event loop, or is dropped while a handler of it
+// runs); data events come from the event loop, and a device's next report waits until the
+// handler of its previous one has returned. Check-out takes the devices in the order plugged.
+// Writes are recorded only through a checked-out handle of a plugged-in device; a write to a
+// device that has been unplugged fails. Main thread only.
 class SimHidBus : public HidDeviceController {
     Q_OBJECT
 public:
@@ -71,12 +77,15 @@ public:
 
     void plug(std::shared_ptr<SimHidDevice> device);
     void unplug(const std::shared_ptr<SimHidDevice>& device);
+    // Whether a handle of the device is held (also one whose device has been unplugged and
+    // not yet checked in), and how many handles are held.
     bool isCheckedOut(const SimHidDevice& device) const;
     int checkedOutCount() const;
-    // Device-change events raised so far (tests use it to see a pass has run).
+    // Device-change events whose handlers have returned (tests use it to see a pass has run).
     int deviceChangeCount() const { return deviceChangeCount_; }
     // Reports written to any device, in order (report id first).
     const QList<QByteArray>& allWrittenReports() const { return allWritten_; }
+    void clearWrittenReports() { allWritten_.clear(); }
 
     bool CheckOutByID(HidDevice*& device, quint16 vendorId, quint16 productId) override;
     void CheckIn(HidDevice*& device) override;
@@ -85,8 +94,10 @@ private:
     friend class SimHidDevice;
     friend class SimHidHandle;
     void postDeviceChange();
+    void deviceChangeNotice();
     void schedulePump();
     void pump();
+    bool deliversTo(const SimHidDevice& device) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int deviceChangeCount_ = 0;

@@ -1,0 +1,234 @@
+#include "FakeHidApi.h"
+
+#include <hidapi.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+struct hid_device_ {
+    std::string path;
+    std::deque<QByteArray> input;
+    bool broken = false;
+};
+
+namespace {
+
+struct Interface {
+    std::string path;
+    unsigned short vendorId;
+    unsigned short productId;
+    std::wstring product;
+    std::wstring manufacturer;
+};
+
+struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Interface> interfaces;
+    std::set<hid_device*> handles;
+    std::map<std::string, QList<QByteArray>> written;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+wchar_t* copy(const std::wstring& text)
+{
+    auto* result = static_cast<wchar_t*>(std::calloc(text.size() + 1, sizeof(wchar_t)));
+    std::wmemcpy(result, text.c_str(), text.size());
+    return result;
+}
+
+} // namespace
+
+namespace fakehid {
+
+void reset()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.interfaces.clear();
+    s.written.clear();
+}
+
+void plug(const std::string& path, unsigned short vendorId, unsigned short productId, const wchar_t* product,
+          const wchar_t* manufacturer)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.interfaces.push_back({path, vendorId, productId, product, manufacturer});
+}
+
+void breakOpenHandles(const std::string& path)
+{
+    State& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        for (hid_device* h : s.handles)
+            if (h->path == path)
+                h->broken = true;
+    }
+    s.changed.notify_all();
+}
+
+void unplug(const std::string& path)
+{
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        std::erase_if(s.interfaces, [&](const Interface& i) { return i.path == path; });
+    }
+    breakOpenHandles(path);
+}
+
+void sendReport(const std::string& path, const QByteArray& report)
+{
+    State& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        for (hid_device* h : s.handles)
+            if (h->path == path && !h->broken)
+                h->input.push_back(report);
+    }
+    s.changed.notify_all();
+}
+
+QList<QByteArray> written(const std::string& path)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.written[path];
+}
+
+int openHandles(const std::string& path)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return int(std::count_if(s.handles.begin(), s.handles.end(), [&](hid_device* h) { return h->path == path; }));
+}
+
+int unreadReports(const std::string& path)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    int n = 0;
+    for (hid_device* h : s.handles)
+        if (h->path == path)
+            n += int(h->input.size());
+    return n;
+}
+
+} // namespace fakehid
+
+extern "C" {
+
+int hid_init(void)
+{
+    return 0;
+}
+
+int hid_exit(void)
+{
+    return 0;
+}
+
+hid_device_info* hid_enumerate(unsigned short vendor_id, unsigned short product_id)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    hid_device_info* head = nullptr;
+    hid_device_info** tail = &head;
+    for (const Interface& i : s.interfaces) {
+        if ((vendor_id && i.vendorId != vendor_id) || (product_id && i.productId != product_id))
+            continue;
+        auto* info = static_cast<hid_device_info*>(std::calloc(1, sizeof(hid_device_info)));
+        info->path = strdup(i.path.c_str());
+        info->vendor_id = i.vendorId;
+        info->product_id = i.productId;
+        info->product_string = copy(i.product);
+        info->manufacturer_string = copy(i.manufacturer);
+        *tail = info;
+        tail = &info->next;
+    }
+    return head;
+}
+
+void hid_free_enumeration(hid_device_info* devs)
+{
+    while (devs) {
+        hid_device_info* next = devs->next;
+        std::free(devs->path);
+        std::free(devs->product_string);
+        std::free(devs->manufacturer_string);
+        std::free(devs);
+        devs = next;
+    }
+}
+
+hid_device* hid_open_path(const char* path)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    const bool listed = std::any_of(s.interfaces.begin(), s.interfaces.end(),
+                                    [&](const Interface& i) { return i.path == path; });
+    if (!listed)
+        return nullptr;
+    auto* handle = new hid_device{path, {}, false};
+    s.handles.insert(handle);
+    return handle;
+}
+
+void hid_close(hid_device* dev)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.handles.erase(dev);
+    delete dev;
+}
+
+int hid_write(hid_device* dev, const unsigned char* data, size_t length)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (dev->broken)
+        return -1;
+    s.written[dev->path].append(QByteArray(reinterpret_cast<const char*>(data), qsizetype(length)));
+    return int(length);
+}
+
+int hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int milliseconds)
+{
+    State& s = state();
+    std::unique_lock lock(s.mutex);
+    s.changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                       [&] { return dev->broken || !dev->input.empty(); });
+    if (dev->broken)
+        return -1;
+    if (dev->input.empty())
+        return 0;
+    const QByteArray report = dev->input.front();
+    dev->input.pop_front();
+    const size_t n = std::min(length, size_t(report.size()));
+    std::memcpy(data, report.constData(), n);
+    return int(n);
+}
+
+#if HID_API_VERSION >= HID_API_MAKE_VERSION(0, 14, 0)
+int hid_get_report_descriptor(hid_device*, unsigned char*, size_t)
+{
+    return -1; // no descriptor: the controller takes the default lengths
+}
+#endif
+
+} // extern "C"

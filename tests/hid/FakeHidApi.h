@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <string>
+
+// A hidapi library of our own for tests of the real controller: its hid_* functions take the
+// place of the system library's in the test program that links them. Interfaces are listed
+// in the order plugged; each open handle gets its own copy of every input report, as a hidraw
+// node gives each open file. Thread-safe, as hidapi is used from the reader threads too.
+namespace fakehid {
+
+void reset();
+void plug(const std::string& path, unsigned short vendorId, unsigned short productId, const wchar_t* product,
+          const wchar_t* manufacturer);
+// Takes the interface off the list; reads and writes of its open handles fail from now on.
+void unplug(const std::string& path);
+// Makes the open handles fail but keeps the interface listed: the node left and came back
+// under the same path between two scans.
+void breakOpenHandles(const std::string& path);
+void sendReport(const std::string& path, const QByteArray& report);
+// Every buffer written to the interface, whole.
+QList<QByteArray> written(const std::string& path);
+int openHandles(const std::string& path);
+// Input reports of the path that open handles have not read yet.
+int unreadReports(const std::string& path);
+
+} // namespace fakehid

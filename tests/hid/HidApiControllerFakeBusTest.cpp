@@ -1,0 +1,161 @@
+#include "EventWait.h"
+#include "FakeHidApi.h"
+#include "HidApiController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using hid::HidApiController;
+using hid::HidDevice;
+using hid::HidDeviceController;
+using hidtest::waitFor;
+
+constexpr quint16 kVid = 0x04D8;
+constexpr quint16 kPid = 0xF394;
+
+// The real controller over the fake hidapi library of this test program.
+class HidApiControllerFakeBusTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fakehid::reset();
+        fakehid::plug("mouse", 0x046D, 0xC077, L"Mouse", L"Maker");
+        fakehid::plug("tester", kVid, kPid, L"Multifunction tester", L"Quorvex");
+        fakehid::plug("bootloader", kVid, kPid, L"USB HID Bootloader", L"Quorvex");
+        controller = std::make_unique<HidApiController>();
+        QObject::connect(controller.get(), &HidDeviceController::OnDeviceChange, [this] {
+            ++notices;
+            pluggedAtNotice = held && held->IsPluggedIn();
+        });
+        QObject::connect(controller.get(), &HidDeviceController::OnDeviceData,
+                         [this](HidDevice* d, quint8 id, const QByteArray& data) {
+                             if (onData)
+                                 onData(d, id, data);
+                         });
+        ASSERT_TRUE(waitFor([&] { return notices == 1; }));
+    }
+
+    void TearDown() override
+    {
+        controller.reset();
+        EXPECT_EQ(fakehid::openHandles("tester") + fakehid::openHandles("bootloader"), 0);
+    }
+
+    hidtest::Watchdog watchdog;
+    std::unique_ptr<HidApiController> controller;
+    HidDevice* held = nullptr;
+    int notices = 0;
+    bool pluggedAtNotice = true;
+    std::function<void(HidDevice*, quint8, const QByteArray&)> onData;
+};
+
+TEST_F(HidApiControllerFakeBusTest, HandsOutTheFirstFreeInterfaceWithTheIds)
+{
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    EXPECT_EQ(held->ProductName(), "Multifunction tester");
+    EXPECT_EQ(held->VendorName(), "Quorvex");
+    EXPECT_TRUE(held->IsPluggedIn());
+    EXPECT_EQ(held->Caps().OutputReportByteLength, 65); // no readable descriptor
+    EXPECT_EQ(fakehid::openHandles("tester"), 2);      // the reader's and the writer's
+
+    HidDevice* second = nullptr;
+    ASSERT_TRUE(controller->CheckOutByID(second, kVid, kPid));
+    EXPECT_EQ(second->ProductName(), "USB HID Bootloader");
+    HidDevice* third = held;
+    EXPECT_FALSE(controller->CheckOutByID(third, kVid, kPid));
+    EXPECT_EQ(third, nullptr);
+
+    controller->CheckIn(held);
+    EXPECT_EQ(held, nullptr);
+    EXPECT_EQ(fakehid::openHandles("tester"), 0);
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    EXPECT_EQ(held->ProductName(), "Multifunction tester");
+}
+
+TEST_F(HidApiControllerFakeBusTest, WritesTheExactBytesAndHandsReportsOnInOrder)
+{
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    QList<QByteArray> received;
+    onData = [&](HidDevice* d, quint8 id, const QByteArray& data) {
+        EXPECT_EQ(d, held);
+        EXPECT_EQ(id, 0); // unnumbered reports come without their id byte
+        received.append(data);
+    };
+    QByteArray report(65, '\0');
+    report.replace(1, 11, "KRV52_VERS|");
+    quint32 written = 0;
+    ASSERT_TRUE(held->WriteFile(report.constData(), 65, written));
+    EXPECT_EQ(written, 65u);
+    EXPECT_EQ(fakehid::written("tester"), QList<QByteArray>{report});
+
+    fakehid::sendReport("tester", "KRV52_VERS|120|004");
+    fakehid::sendReport("tester", "KRV52_FUNC|OIL_");
+    ASSERT_TRUE(waitFor([&] { return received.size() == 2; }));
+    EXPECT_EQ(received, (QList<QByteArray>{"KRV52_VERS|120|004", "KRV52_FUNC|OIL_"}));
+}
+
+TEST_F(HidApiControllerFakeBusTest, MarksAnUnpluggedDeviceBeforeTheNoticeAndFailsItsWrites)
+{
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    fakehid::unplug("tester");
+    ASSERT_TRUE(waitFor([&] { return notices == 2; }));
+    EXPECT_FALSE(pluggedAtNotice);
+    EXPECT_FALSE(held->IsPluggedIn());
+    const QByteArray report(65, '\0');
+    quint32 written = 0;
+    EXPECT_FALSE(held->WriteFile(report.constData(), 65, written));
+
+    controller->CheckIn(held);
+    hidtest::runEventsFor(1200); // two re-scans of a bus that has not changed
+    EXPECT_EQ(notices, 2);
+
+    fakehid::plug("other", 0x1234, 0x0001, L"Keyboard", L"Maker");
+    ASSERT_TRUE(waitFor([&] { return notices == 3; }));
+}
+
+TEST_F(HidApiControllerFakeBusTest, ANodeBackUnderTheSamePathIsSeenAsGoneAndNew)
+{
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    fakehid::breakOpenHandles("tester"); // the reader gets a read error; the list looks the same
+    ASSERT_TRUE(waitFor([&] { return notices == 2; }));
+    EXPECT_FALSE(held->IsPluggedIn());
+
+    controller->CheckIn(held);
+    ASSERT_TRUE(waitFor([&] { return notices == 3; }));
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    EXPECT_EQ(held->ProductName(), "Multifunction tester");
+    EXPECT_TRUE(held->IsPluggedIn());
+}
+
+TEST_F(HidApiControllerFakeBusTest, ADeviceCanBeCheckedInFromItsOwnDataHandler)
+{
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    QList<QByteArray> received;
+    onData = [&](HidDevice*, quint8, const QByteArray& data) {
+        received.append(data);
+        controller->CheckIn(held);
+    };
+    fakehid::sendReport("tester", "one");
+    fakehid::sendReport("tester", "two");
+    ASSERT_TRUE(waitFor([&] { return held == nullptr; }));
+    hidtest::runEventsFor(50);
+    EXPECT_EQ(received, QList<QByteArray>{"one"});
+    EXPECT_EQ(fakehid::openHandles("tester"), 0);
+}
+
+TEST_F(HidApiControllerFakeBusTest, IsDestroyedWithDevicesCheckedOutAndReportsWaiting)
+{
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    HidDevice* second = nullptr;
+    ASSERT_TRUE(controller->CheckOutByID(second, kVid, kPid));
+    fakehid::sendReport("tester", "waits for the main thread");
+    // The reader has taken the report (the writer's copy stays unread) and waits for the
+    // main thread, which does not run its event loop here.
+    for (int i = 0; i < 10000 && fakehid::unreadReports("tester") > 1; ++i)
+        QThread::msleep(1);
+    ASSERT_EQ(fakehid::unreadReports("tester"), 1);
+    controller.reset(); // TearDown checks that every handle is closed
+}
+
+} // namespace
