@@ -51,24 +51,26 @@ void TPrincipal::recognised()
 
     updateStarted_ = true;
     updateRunning_ = true;
-    const auto ended = [this] {
-        updateRunning_ = false;
-        if (closeRequested_)
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    };
+    // However the update ends, a close asked for meanwhile takes effect after it.
+    struct Ended {
+        TPrincipal& window;
+        ~Ended()
+        {
+            window.updateRunning_ = false;
+            if (window.closeRequested_)
+                QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
+        }
+    } ended{*this};
     try {
         Actualizar();
     } catch (const korlune::ReplyTimeoutError& error) {
         log(error.message());
-        addLine(Memo2, error.message());
-        ended();
+        addLine(Memo2, error.message()); // stays in view after the error box
         throw;
     } catch (const std::exception& error) {
         log(QString::fromUtf8(error.what()));
-        ended();
         throw;
     }
-    ended();
 }
 
 void TPrincipal::released()
