@@ -1,5 +1,7 @@
 #include "GuardedApplication.h"
 
+#include <QFont>
+
 #include "MessageBox.h"
 
 #include <exception>
@@ -33,6 +35,12 @@ void showCurrentErrorBox()
 GuardedApplication::GuardedApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // The windows are laid out for Tahoma and the reports for Arial; where those are missing,
+    // metric-compatible or close faces keep texts inside their fixed-size labels.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)

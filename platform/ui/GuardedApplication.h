@@ -33,7 +33,8 @@ template <class Handler> void guarded(Handler&& handler)
 }
 
 // The application object of both programs: an error that escapes an event handler ends that
-// handler and is shown in the default error box; the program keeps running. This is the last
+// handler and is shown in the default error box; the program keeps running. It also maps the
+// windows' fonts to installed faces. This is the last
 // line of defence for handlers that guarded() does not wrap.
 class GuardedApplication : public QApplication {
 public:

@@ -9,5 +9,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::GuardedApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // Death tests start the test binary anew, so windows and threads are built in the child.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     return RUN_ALL_TESTS();
 }
