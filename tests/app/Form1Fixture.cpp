@@ -58,10 +58,13 @@ void Form1Test::waitForFirstPass()
 
 void Form1Test::plugTester()
 {
+    if (!form) {
+        bus.plugBeforeStart(tester);
+        return;
+    }
     const int before = bus.deviceChangeCount();
     bus.plug(tester);
-    if (form)
-        waitForPass(before);
+    waitForPass(before);
 }
 
 void Form1Test::unplugTester()

@@ -98,11 +98,22 @@ SimHidBus::~SimHidBus()
 
 void SimHidBus::plug(std::shared_ptr<SimHidDevice> device)
 {
+    if (addToBus(std::move(device)))
+        postDeviceChange();
+}
+
+void SimHidBus::plugBeforeStart(std::shared_ptr<SimHidDevice> device)
+{
+    addToBus(std::move(device));
+}
+
+bool SimHidBus::addToBus(std::shared_ptr<SimHidDevice> device)
+{
     if (!device || device->bus_)
-        return;
+        return false;
     device->bus_ = this;
     impl_->present.push_back(std::move(device));
-    postDeviceChange();
+    return true;
 }
 
 void SimHidBus::unplug(const std::shared_ptr<SimHidDevice>& device)

@@ -63,10 +63,11 @@ private:
 };
 
 // A HidDeviceController over simulated devices, with the event semantics of the real one:
-// the device-change notice is posted once after creation and after every plug or unplug
-// (each notice raises the event from the event loop, or is dropped while a handler of it
-// runs); data events come from the event loop, and a device's next report waits until the
-// handler of its previous one has returned. Check-out takes the devices in the order plugged.
+// the device-change notice is posted once after creation and after every plug or unplug, so
+// a removal and an arrival are two passes, as the real controller reports them (each notice
+// raises the event from the event loop, or is dropped while a handler of it runs); data
+// events come from the event loop, and a device's next report waits until the handler of
+// its previous one has returned. Check-out takes the devices in the order plugged.
 // Writes are recorded only through a checked-out handle of a plugged-in device; a write to a
 // device that has been unplugged fails. Main thread only.
 class SimHidBus : public HidDeviceController {
@@ -76,6 +77,9 @@ public:
     ~SimHidBus() override;
 
     void plug(std::shared_ptr<SimHidDevice> device);
+    // A device that was on the bus before the controller was created: no notice of its own;
+    // the one posted at creation finds it. Call before the event loop has run.
+    void plugBeforeStart(std::shared_ptr<SimHidDevice> device);
     void unplug(const std::shared_ptr<SimHidDevice>& device);
     // Whether a handle of the device is held (also one whose device has been unplugged and
     // not yet checked in), and how many handles are held.
@@ -93,6 +97,7 @@ public:
 private:
     friend class SimHidDevice;
     friend class SimHidHandle;
+    bool addToBus(std::shared_ptr<SimHidDevice> device);
     void postDeviceChange();
     void deviceChangeNotice();
     void schedulePump();
