@@ -76,12 +76,13 @@ void TForm1::createComponents()
     auto* menu = menuBar();
     menu->setObjectName(QStringLiteral("Menu1"));
     // Menu-bar entries without submenus: each is an action that opens its dialog.
-    auto* customer = menu->addAction(QStringLiteral("Customer details"));
-    customer->setObjectName(QStringLiteral("MenuPrincipal"));
-    connect(customer, &QAction::triggered, this, [this] { ui::guarded([this] { MenuCustomerOnClick(); }); });
-    auto* workshop = menu->addAction(QStringLiteral("Workshop details"));
-    workshop->setObjectName(QStringLiteral("Workshopdetails2"));
-    connect(workshop, &QAction::triggered, this, [this] { ui::guarded([this] { MenuWorkshopOnClick(); }); });
+    MenuPrincipal = menu->addAction(QStringLiteral("Customer details"));
+    MenuPrincipal->setObjectName(QStringLiteral("MenuPrincipal"));
+    connect(MenuPrincipal, &QAction::triggered, this, [this] { ui::guarded([this] { MenuCustomerOnClick(); }); });
+    Workshopdetails2 = menu->addAction(QStringLiteral("Workshop details"));
+    Workshopdetails2->setObjectName(QStringLiteral("Workshopdetails2"));
+    connect(Workshopdetails2, &QAction::triggered, this,
+            [this] { ui::guarded([this] { MenuWorkshopOnClick(); }); });
 
     StatusBar = statusBar();
     StatusBar->setObjectName(QStringLiteral("StatusBar"));

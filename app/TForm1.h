@@ -13,8 +13,8 @@
 #include <array>
 #include <memory>
 
+class QAction;
 class QLabel;
-class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
@@ -140,8 +140,8 @@ public:
     static QString LiveCommandFor(const QString& code);
 
     // --- Components (objectName = member name) ------------------------------------------
-    QMenu* MenuPrincipal = nullptr;
-    QMenu* Workshopdetails2 = nullptr;
+    QAction* MenuPrincipal = nullptr;    // "Customer details", on the menu bar itself
+    QAction* Workshopdetails2 = nullptr; // "Workshop details"
     QStatusBar* StatusBar = nullptr;
     QLabel* imgTester = nullptr;
     QLabel* imgUsb = nullptr;

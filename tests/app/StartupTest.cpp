@@ -3,6 +3,13 @@
 
 #include "GradientGroupBox.h"
 #include "TextFormat.h"
+#include "setup/TForm2.h"
+#include "setup/TForm3.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTimer>
 
 #include <QFile>
 #include <QLabel>
@@ -121,4 +128,30 @@ TEST_F(Form1Test, CloseDeletesTheTemporaryFilesAndGivesTheTesterBack)
         EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("Quorvex.hex")));
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(Form1Test, MenuEntriesOpenTheirDialogsModally)
+{
+    createForm();
+    TForm3 workshop(form->AppDir, form.get());
+    TForm2 customer(form->AppDir, form.get());
+    form->setDetailsDialogs(&workshop, &customer);
+    ASSERT_EQ(form->menuBar()->actions().size(), 2);
+    EXPECT_EQ(form->menuBar()->actions().at(0), form->MenuPrincipal);
+    EXPECT_EQ(form->MenuPrincipal->text(), "Customer details");
+    EXPECT_EQ(form->Workshopdetails2->text(), "Workshop details");
+
+    struct Case {
+        QAction* entry;
+        QDialog* dialog;
+    };
+    for (const Case c : {Case{form->MenuPrincipal, &customer}, Case{form->Workshopdetails2, &workshop}}) {
+        QWidget* shown = nullptr;
+        QTimer::singleShot(0, [&] {
+            shown = QApplication::activeModalWidget();
+            c.dialog->reject();
+        });
+        c.entry->trigger();
+        EXPECT_EQ(shown, c.dialog);
+    }
 }
