@@ -1,4 +1,5 @@
 #include "GuardedApplication.h"
+#include "TextFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::GuardedApplication app(argc, argv);
+    // The programs run with the decimal comma from start-up on.
+    text::programFormat().decimalSeparator = QLatin1Char(',');
     ::testing::InitGoogleTest(&argc, argv);
     // Death tests start the test binary anew, so windows and threads are built in the child.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
