@@ -168,9 +168,19 @@ void HidApiController::scan(bool always)
         if (!device->plugged_)
             paths.erase(device->path());
     }
-    const bool changed = always || lost || paths != impl_->lastPaths;
-    impl_->lastPaths = std::move(paths);
-    if (changed)
+    std::set<std::string>& last = impl_->lastPaths;
+    const auto notIn = [](const std::set<std::string>& set) {
+        return [&set](const std::string& path) { return !set.count(path); };
+    };
+    const bool removed = lost || std::any_of(last.begin(), last.end(), notIn(paths));
+    const bool added = std::any_of(paths.begin(), paths.end(), notIn(last));
+    if (removed && added)
+        // The arrivals are left to the next scan, as an event of their own: a holder that
+        // gives back a departed device looks for new ones only on the pass after that.
+        std::erase_if(last, notIn(paths));
+    else
+        last = std::move(paths);
+    if (always || removed || added)
         raiseDeviceChange();
 }
 

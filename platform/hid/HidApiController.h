@@ -12,7 +12,8 @@ namespace hid {
 // shortly after construction (from the event loop) and then twice a second; each scan that
 // finds another set of present interfaces than the last one, or that follows a read error of a
 // held device, marks the held devices that are gone as not plugged in and raises
-// OnDeviceChange. Each checked-out device has a reader thread that owns its own read handle;
+// OnDeviceChange; removals and arrivals that one scan finds are raised as two events, the
+// arrivals by the next scan. Each checked-out device has a reader thread that owns its own read handle;
 // writes go through a second handle on the main thread. Devices still checked out when the
 // controller is destroyed are closed and destroyed with it.
 class HidApiController : public HidDeviceController {

@@ -39,7 +39,8 @@ protected:
     void TearDown() override
     {
         controller.reset();
-        EXPECT_EQ(fakehid::openHandles("tester") + fakehid::openHandles("bootloader"), 0);
+        for (const char* path : {"tester", "bootloader", "firmware"})
+            EXPECT_EQ(fakehid::openHandles(path), 0) << path;
     }
 
     hidtest::Watchdog watchdog;
@@ -126,6 +127,25 @@ TEST_F(HidApiControllerFakeBusTest, ANodeBackUnderTheSamePathIsSeenAsGoneAndNew)
     ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
     EXPECT_EQ(held->ProductName(), "Multifunction tester");
     EXPECT_TRUE(held->IsPluggedIn());
+}
+
+TEST_F(HidApiControllerFakeBusTest, AnArrivalSeenWithARemovalGetsAPassOfItsOwn)
+{
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    // A holder that gives back a departed device and looks for new ones only on a later pass.
+    QObject::connect(controller.get(), &HidDeviceController::OnDeviceChange, [this] {
+        if (held && !held->IsPluggedIn())
+            controller->CheckIn(held);
+    });
+    fakehid::unplug("bootloader");
+    // Between two scans the held tester restarts under another path.
+    fakehid::unplug("tester");
+    fakehid::plug("firmware", kVid, kPid, L"Multifunction tester", L"Quorvex");
+    ASSERT_TRUE(waitFor([&] { return notices == 2; }));
+    EXPECT_EQ(held, nullptr);
+    ASSERT_TRUE(waitFor([&] { return notices == 3; }));
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    EXPECT_EQ(fakehid::openHandles("firmware"), 2);
 }
 
 TEST_F(HidApiControllerFakeBusTest, ADeviceCanBeCheckedInFromItsOwnDataHandler)

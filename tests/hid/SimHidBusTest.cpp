@@ -75,6 +75,18 @@ TEST_F(SimHidBusTest, RaisesOneNoticePerPlugAndUnplug)
     EXPECT_EQ(bus.deviceChangeCount(), 4);
 }
 
+TEST_F(SimHidBusTest, ADevicePluggedBeforeStartIsFoundByTheFirstNotice)
+{
+    auto a = device("there at start");
+    bus.plugBeforeStart(a);
+    HidDevice* held = nullptr;
+    ASSERT_TRUE(waitFor([&] { return bus.deviceChangeCount() == 1; }));
+    settle();
+    EXPECT_EQ(bus.deviceChangeCount(), 1);
+    ASSERT_TRUE(bus.CheckOutByID(held, kVid, kPid));
+    EXPECT_EQ(held->ProductName(), "there at start");
+}
+
 TEST_F(SimHidBusTest, NeverNestsTheNoticeAndDropsOnesThatComeWhileItsHandlerRuns)
 {
     int depth = 0;
