@@ -2,6 +2,7 @@
 #include "Form1Fixture.h"
 
 #include "AngularGauge.h"
+#include "GradientGroupBox.h"
 #include "SegmentedBar.h"
 
 #include <QLabel>
@@ -13,6 +14,39 @@ using namespace std::string_view_literals;
 
 namespace {
 
+// The widgets and the running value of one live screen.
+struct LiveScreen {
+    const char* code;
+    const char* valueLabel;
+    const char* maxLabel;
+    const char* instrument;
+    long double TForm1::*running;
+};
+
+const LiveScreen kScreens[] = {
+    {"OIL_", "lblOil", "lblOilMax", "GaugeOil", &TForm1::MaxOil},
+    {"M003", "lblM003", "lblMaxM003", "GaugeM003", &TForm1::MaxM003},
+    {"LOSS", "lblLoss", "lblLossMax", "pbLoss", &TForm1::MaxLoss},
+    {"VACU", "lblVacuum", "lblVacuumMax", "GaugeVacuum", &TForm1::MaxVacuum},
+    {"FUEL", "lblFuel", "lblFuelMax", "GaugeFuel", &TForm1::MaxFuel},
+    {"ADBL", "lblAdblue", "lblAdblueMax", "GaugeAdblue", &TForm1::MaxAdblue},
+    {"M300", "lblM300", "lblM300Max", "GaugeM300", &TForm1::MaxM300},
+    {"M2K_", "lblM2K_", "lblM2K_Max", "GaugeM2K_", &TForm1::MaxM2K},
+    {"CRHP", "lblCRHP", "lblCRHPMax", "GaugeCRHP", &TForm1::MaxCRHP},
+    {"HPPE", "lblFSI", "lblFSIMax", "GaugeFSI", &TForm1::MaxHPPE},
+    {"COOL", "lblCooling", "lblCoolingMax", "GaugeCooling", &TForm1::MaxCooling},
+    {"PART", "lblParticle", "lblParticleMax", "pbParticle", &TForm1::MaxParticle},
+};
+
+const LiveScreen& screenOf(std::string_view code)
+{
+    for (const LiveScreen& screen : kScreens) {
+        if (code == screen.code)
+            return screen;
+    }
+    throw std::invalid_argument("no live screen " + std::string(code));
+}
+
 // What the value field of one live reply does to its screen, read after an optional earlier
 // reply of the same screen. A field shorter than four characters is followed by the report's
 // NUL padding.
@@ -21,66 +55,69 @@ struct LiveCase {
     std::string_view earlier; // empty: none
     std::string_view field;
     bool applied;             // false: the reply is malformed and changes nothing
-    const char* valueLabel;
     const char* valueText;
-    const char* maxLabel;
     const char* maxText;
     const char* minText;      // the -1 to 3 bar screen only
-    const char* instrument;
     double shown;             // where the hand or bar stands
-    long double TForm1::*running;
-    long double maximum;
+    long double maximum;      // the running maximum
 };
 
 // clang-format off
 const LiveCase kLiveCases[] = {
-    // code  earlier   field        ok     value label    value text    max label        max text    min text      instrument     shown  running             max
-    {"OIL_", {},       "0025",      true,  "lblOil",      " 2,5 Bar",   "lblOilMax",     " 2,5 Max", nullptr,      "GaugeOil",    2.5,   &TForm1::MaxOil,     2.5L},
-    {"OIL_", "0025",   "0020",      true,  "lblOil",      " 2,0 Bar",   "lblOilMax",     " 2,5 Max", nullptr,      "GaugeOil",    2.0,   &TForm1::MaxOil,     2.5L},
-    {"OIL_", {},       "25",        true,  "lblOil",      " 2,5 Bar",   "lblOilMax",     " 2,5 Max", nullptr,      "GaugeOil",    2.5,   &TForm1::MaxOil,     2.5L},
-    {"OIL_", {},       "25\0x"sv,   true,  "lblOil",      " 2,5 Bar",   "lblOilMax",     " 2,5 Max", nullptr,      "GaugeOil",    2.5,   &TForm1::MaxOil,     2.5L},
-    {"OIL_", {},       "$019",      true,  "lblOil",      " 2,5 Bar",   "lblOilMax",     " 2,5 Max", nullptr,      "GaugeOil",    2.5,   &TForm1::MaxOil,     2.5L},
-    {"OIL_", {},       "x019",      true,  "lblOil",      " 2,5 Bar",   "lblOilMax",     " 2,5 Max", nullptr,      "GaugeOil",    2.5,   &TForm1::MaxOil,     2.5L},
-    {"OIL_", {},       "0X1a",      true,  "lblOil",      " 2,6 Bar",   "lblOilMax",     " 2,6 Max", nullptr,      "GaugeOil",    2.6,   &TForm1::MaxOil,     2.6L},
-    {"OIL_", {},       "  25",      true,  "lblOil",      " 2,5 Bar",   "lblOilMax",     " 2,5 Max", nullptr,      "GaugeOil",    2.5,   &TForm1::MaxOil,     2.5L},
-    {"OIL_", {},       "+025",      true,  "lblOil",      " 2,5 Bar",   "lblOilMax",     " 2,5 Max", nullptr,      "GaugeOil",    2.5,   &TForm1::MaxOil,     2.5L},
-    {"OIL_", {},       "-025",      true,  "lblOil",      "-2,5 Bar",   "lblOilMax",     " 0,0 Max", nullptr,      "GaugeOil",    0.0,   &TForm1::MaxOil,     0.0L},
-    {"OIL_", {},       "0125",      true,  "lblOil",      "12,5 Bar",   "lblOilMax",     "12,5 Max", nullptr,      "GaugeOil",    10.0,  &TForm1::MaxOil,     12.5L},
-    {"OIL_", "0030",   "25 ",       false, "lblOil",      " 3,0 Bar",   "lblOilMax",     " 3,0 Max", nullptr,      "GaugeOil",    3.0,   &TForm1::MaxOil,     3.0L},
-    {"OIL_", "0030",   "12,5",      false, "lblOil",      " 3,0 Bar",   "lblOilMax",     " 3,0 Max", nullptr,      "GaugeOil",    3.0,   &TForm1::MaxOil,     3.0L},
-    {"OIL_", {},       "",          false, "lblOil",      "0.0 Bar",    "lblOilMax",     "0.0 Max",  nullptr,      "GaugeOil",    0.0,   &TForm1::MaxOil,     0.0L},
-    {"M003", {},       "2000",      true,  "lblM003",     "1,000 Bar",  "lblMaxM003",    "1,000 Max", "1,000 Min", "GaugeM003",   1.0,   &TForm1::MaxM003,    1.0L},
-    {"M003", "2000",   "0500",      true,  "lblM003",     "-0,500 Bar", "lblMaxM003",    "1,000 Max", "-0,500 Min", "GaugeM003",  -0.5,  &TForm1::MaxM003,    1.0L},
-    {"M003", {},       "1E3",       true,  "lblM003",     "0,000 Bar",  "lblMaxM003",    "0,000 Max", "0,000 Min", "GaugeM003",   0.0,   &TForm1::MaxM003,    0.0L},
-    {"M003", {},       "-500",      true,  "lblM003",     "-1,500 Bar", "lblMaxM003",    "-1,000 Max", "-1,500 Min", "GaugeM003", -1.0,  &TForm1::MaxM003,    -1.0L},
-    {"M003", {},       "4500",      true,  "lblM003",     "3,500 Bar",  "lblMaxM003",    "3,500 Max", "3,000 Min", "GaugeM003",   3.0,   &TForm1::MaxM003,    3.5L},
-    {"M003", {},       "0.50",      false, "lblM003",     "-0.000 Bar", "lblMaxM003",    "-0.000 Max", "-0.000 Min", "GaugeM003", 0.0,  &TForm1::MaxM003,    -1.0L},
-    {"LOSS", {},       "0100",      true,  "lblLoss",     " 96 %",      "lblLossMax",    " 96 Max",  nullptr,      "pbLoss",      96.0,  &TForm1::MaxLoss,    96.0L},
-    {"LOSS", {},       "0000",      true,  "lblLoss",     "100 %",      "lblLossMax",    "100 Max",  nullptr,      "pbLoss",      100.0, &TForm1::MaxLoss,    100.0L},
-    {"LOSS", {},       "2500",      true,  "lblLoss",     "  0 %",      "lblLossMax",    "  0 Max",  nullptr,      "pbLoss",      0.0,   &TForm1::MaxLoss,    0.0L},
-    {"LOSS", {},       "3000",      true,  "lblLoss",     "  0 %",      "lblLossMax",    "  0 Max",  nullptr,      "pbLoss",      0.0,   &TForm1::MaxLoss,    0.0L},
-    {"LOSS", {},       "$019",      true,  "lblLoss",     " 99 %",      "lblLossMax",    " 99 Max",  nullptr,      "pbLoss",      99.0,  &TForm1::MaxLoss,    99.0L},
-    {"VACU", {},       "0850",      true,  "lblVacuum",   " 850 mbar",  "lblVacuumMax",  " 850 Max", nullptr,      "GaugeVacuum", 850.0, &TForm1::MaxVacuum,  850.0L},
-    {"VACU", {},       "12,5",      true,  "lblVacuum",   "  13 mbar",  "lblVacuumMax",  "  13 Max", nullptr,      "GaugeVacuum", 12.5,  &TForm1::MaxVacuum,  12.5L},
-    {"VACU", {},       " 85 ",      true,  "lblVacuum",   "  85 mbar",  "lblVacuumMax",  "  85 Max", nullptr,      "GaugeVacuum", 85.0,  &TForm1::MaxVacuum,  85.0L},
-    {"VACU", {},       "1500",      true,  "lblVacuum",   "1500 mbar",  "lblVacuumMax",  "1500 Max", nullptr,      "GaugeVacuum", 1000.0, &TForm1::MaxVacuum, 1500.0L},
-    {"VACU", "0850",   "12.5",      false, "lblVacuum",   " 850 mbar",  "lblVacuumMax",  " 850 Max", nullptr,      "GaugeVacuum", 850.0, &TForm1::MaxVacuum,  850.0L},
-    {"VACU", {},       "$019",      false, "lblVacuum",   "0 mbar",     "lblVacuumMax",  "0 Max",    nullptr,      "GaugeVacuum", 0.0,   &TForm1::MaxVacuum,  0.0L},
-    {"FUEL", {},       "0045",      true,  "lblFuel",     " 4,5 Bar",   "lblFuelMax",    " 4,5 Max", nullptr,      "GaugeFuel",   4.5,   &TForm1::MaxFuel,    4.5L},
-    {"FUEL", {},       "0123",      true,  "lblFuel",     "12,3 Bar",   "lblFuelMax",    "12,3 Max", nullptr,      "GaugeFuel",   10.0,  &TForm1::MaxFuel,    12.3L},
-    {"ADBL", {},       "0250",      true,  "lblAdblue",   "25,0 Bar",   "lblAdblueMax",  "25,0 Max", nullptr,      "GaugeAdblue", 25.0,  &TForm1::MaxAdblue,  25.0L},
-    {"M300", {},       "2999",      true,  "lblM300",     "299,9 Bar",  "lblM300Max",    "299,9 Max", nullptr,     "GaugeM300",   299.9, &TForm1::MaxM300,    299.9L},
-    {"M2K_", {},       "1800",      true,  "lblM2K_",     "1800 Bar",   "lblM2K_Max",    "1800 Max", nullptr,      "GaugeM2K_",   1800.0, &TForm1::MaxM2K,    1800.0L},
-    {"CRHP", {},       "0250",      true,  "lblCRHP",     " 250 Bar",   "lblCRHPMax",    " 250 Max", nullptr,      "GaugeCRHP",   250.0, &TForm1::MaxCRHP,    250.0L},
-    {"CRHP", {},       "-001",      true,  "lblCRHP",     "  -1 Bar",   "lblCRHPMax",    "   0 Max", nullptr,      "GaugeCRHP",   0.0,   &TForm1::MaxCRHP,    0.0L},
-    {"HPPE", {},       "1234",      true,  "lblFSI",      "123,4 Bar",  "lblFSIMax",     "123,4 Max", nullptr,     "GaugeFSI",    123.4, &TForm1::MaxHPPE,    123.4L},
-    {"COOL", {},       "0015",      true,  "lblCooling",  " 1,5 Bar",   "lblCoolingMax", " 1,5 Max", nullptr,      "GaugeCooling", 1.5,  &TForm1::MaxCooling, 1.5L},
-    {"PART", {},       "0020",      true,  "lblParticle", "  20 mbar",  "lblParticleMax", "  20 Max", nullptr,     "pbParticle",  20.0,  &TForm1::MaxParticle, 20.0L},
-    {"PART", {},       "2,5",       true,  "lblParticle", "   3 mbar",  "lblParticleMax", "   3 Max", nullptr,     "pbParticle",  2.5,   &TForm1::MaxParticle, 2.5L},
-    {"PART", {},       "0060",      true,  "lblParticle", "  60 mbar",  "lblParticleMax", "  60 Max", nullptr,     "pbParticle",  50.0,  &TForm1::MaxParticle, 60.0L},
-    {"PART", {},       "2.5",       false, "lblParticle", "0 mbar",     "lblParticleMax", "0 Max",   nullptr,      "pbParticle",  40.0,  &TForm1::MaxParticle, 0.0L},
+    // code  earlier field      ok     value text    max text      min text      shown   maximum
+    {"OIL_", {},     "0025",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
+    {"OIL_", "0025", "0020",    true,  " 2,0 Bar",   " 2,5 Max",   nullptr,      2.0,    2.5L},
+    {"OIL_", {},     "25",      true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
+    {"OIL_", {},     "25\0x"sv, true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
+    {"OIL_", {},     "$019",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
+    {"OIL_", {},     "x019",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
+    {"OIL_", {},     "0X1a",    true,  " 2,6 Bar",   " 2,6 Max",   nullptr,      2.6,    2.6L},
+    {"OIL_", {},     "  25",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
+    {"OIL_", {},     "+025",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
+    {"OIL_", {},     "-025",    true,  "-2,5 Bar",   " 0,0 Max",   nullptr,      0.0,    0.0L},
+    {"OIL_", {},     "0125",    true,  "12,5 Bar",   "12,5 Max",   nullptr,      10.0,   12.5L},
+    {"OIL_", "0030", "25 ",     false, " 3,0 Bar",   " 3,0 Max",   nullptr,      3.0,    3.0L},
+    {"OIL_", "0030", "12,5",    false, " 3,0 Bar",   " 3,0 Max",   nullptr,      3.0,    3.0L},
+    {"OIL_", {},     "",        false, "0.0 Bar",    "0.0 Max",    nullptr,      0.0,    0.0L},
+    {"M003", {},     "2000",    true,  "1,000 Bar",  "1,000 Max",  "1,000 Min",  1.0,    1.0L},
+    {"M003", "2000", "0500",    true,  "-0,500 Bar", "1,000 Max",  "-0,500 Min", -0.5,   1.0L},
+    {"M003", {},     "1E3",     true,  "0,000 Bar",  "0,000 Max",  "0,000 Min",  0.0,    0.0L},
+    {"M003", {},     "-500",    true,  "-1,500 Bar", "-1,000 Max", "-1,500 Min", -1.0,   -1.0L},
+    {"M003", {},     "4500",    true,  "3,500 Bar",  "3,500 Max",  "3,000 Min",  3.0,    3.5L},
+    {"M003", {},     "0.50",    false, "-0.000 Bar", "-0.000 Max", "-0.000 Min", 0.0,    -1.0L},
+    {"LOSS", {},     "0100",    true,  " 96 %",      " 96 Max",    nullptr,      96.0,   96.0L},
+    {"LOSS", {},     "0000",    true,  "100 %",      "100 Max",    nullptr,      100.0,  100.0L},
+    {"LOSS", {},     "2500",    true,  "  0 %",      "  0 Max",    nullptr,      0.0,    0.0L},
+    {"LOSS", {},     "3000",    true,  "  0 %",      "  0 Max",    nullptr,      0.0,    0.0L},
+    {"LOSS", {},     "$019",    true,  " 99 %",      " 99 Max",    nullptr,      99.0,   99.0L},
+    {"VACU", {},     "0850",    true,  " 850 mbar",  " 850 Max",   nullptr,      850.0,  850.0L},
+    {"VACU", {},     "12,5",    true,  "  13 mbar",  "  13 Max",   nullptr,      12.5,   12.5L},
+    {"VACU", {},     " 85 ",    true,  "  85 mbar",  "  85 Max",   nullptr,      85.0,   85.0L},
+    {"VACU", {},     "1500",    true,  "1500 mbar",  "1500 Max",   nullptr,      1000.0, 1500.0L},
+    {"VACU", "0850", "12.5",    false, " 850 mbar",  " 850 Max",   nullptr,      850.0,  850.0L},
+    {"VACU", {},     "$019",    false, "0 mbar",     "0 Max",      nullptr,      0.0,    0.0L},
+    {"FUEL", {},     "0045",    true,  " 4,5 Bar",   " 4,5 Max",   nullptr,      4.5,    4.5L},
+    {"FUEL", {},     "0123",    true,  "12,3 Bar",   "12,3 Max",   nullptr,      10.0,   12.3L},
+    {"ADBL", {},     "0250",    true,  "25,0 Bar",   "25,0 Max",   nullptr,      25.0,   25.0L},
+    {"M300", {},     "2999",    true,  "299,9 Bar",  "299,9 Max",  nullptr,      299.9,  299.9L},
+    {"M2K_", {},     "1800",    true,  "1800 Bar",   "1800 Max",   nullptr,      1800.0, 1800.0L},
+    {"CRHP", {},     "0250",    true,  " 250 Bar",   " 250 Max",   nullptr,      250.0,  250.0L},
+    {"CRHP", {},     "-001",    true,  "  -1 Bar",   "   0 Max",   nullptr,      0.0,    0.0L},
+    {"HPPE", {},     "1234",    true,  "123,4 Bar",  "123,4 Max",  nullptr,      123.4,  123.4L},
+    {"COOL", {},     "0015",    true,  " 1,5 Bar",   " 1,5 Max",   nullptr,      1.5,    1.5L},
+    {"PART", {},     "0020",    true,  "  20 mbar",  "  20 Max",   nullptr,      20.0,   20.0L},
+    {"PART", {},     "2,5",     true,  "   3 mbar",  "   3 Max",   nullptr,      2.5,    2.5L},
+    {"PART", {},     "0060",    true,  "  60 mbar",  "  60 Max",   nullptr,      50.0,   60.0L},
+    {"PART", {},     "2.5",     false, "0 mbar",     "0 Max",      nullptr,      40.0,   0.0L},
 };
 // clang-format on
+
+void PrintTo(const LiveCase& c, std::ostream* os)
+{
+    *os << c.code << " field \"" << std::string(c.field) << '"';
+    if (!c.earlier.empty())
+        *os << " after \"" << std::string(c.earlier) << '"';
+}
 
 std::string caseName(const ::testing::TestParamInfo<LiveCase>& info)
 {
@@ -147,6 +184,7 @@ class LiveValueTest : public LiveScreens, public ::testing::WithParamInterface<L
 TEST_P(LiveValueTest, FieldReachesInstrumentLabelsAndRunningValue)
 {
     const LiveCase& c = GetParam();
+    const LiveScreen& screen = screenOf(c.code);
     const QString code = QString::fromLatin1(c.code);
     switchTo(code);
     if (!c.earlier.empty()) {
@@ -157,12 +195,13 @@ TEST_P(LiveValueTest, FieldReachesInstrumentLabelsAndRunningValue)
 
     value(code, latin1(c.field));
 
-    EXPECT_EQ(label(c.valueLabel), c.valueText);
-    EXPECT_EQ(label(c.maxLabel), c.maxText);
-    if (c.minText)
+    EXPECT_EQ(label(screen.valueLabel), c.valueText);
+    EXPECT_EQ(label(screen.maxLabel), c.maxText);
+    if (c.minText) {
         EXPECT_EQ(label("lblMinM003"), c.minText);
-    EXPECT_DOUBLE_EQ(shownValue(*form, c.instrument), c.shown);
-    EXPECT_DOUBLE_EQ(double(form.get()->*c.running), double(c.maximum));
+    }
+    EXPECT_DOUBLE_EQ(shownValue(*form, screen.instrument), c.shown);
+    EXPECT_DOUBLE_EQ(double(form.get()->*screen.running), double(c.maximum));
     EXPECT_EQ(form->PollReady, c.applied);
 }
 
@@ -210,29 +249,29 @@ struct ResetCase {
     const char* button;
     const char* high;
     const char* low;
-    const char* maxLabel;
     const char* maxAfterHigh;
     const char* maxAfterReset; // after the reading that follows the reset
-    long double TForm1::*running;
     long double resetValue;
 };
 
 // clang-format off
 const ResetCase kResetCases[] = {
-    {"OIL_", "btnResetMaxOil",     "0060", "0030", "lblOilMax",      " 6,0 Max",  " 3,0 Max",  &TForm1::MaxOil,      0},
-    {"M003", "btnResetMaxMinM003", "3000", "1500", "lblMaxM003",     "2,000 Max", "0,500 Max", &TForm1::MaxM003,     -1},
-    {"LOSS", "btnResetMaxLoss",    "0000", "1250", "lblLossMax",     "100 Max",   " 50 Max",   &TForm1::MaxLoss,     0},
-    {"VACU", "btnResetMaxVacuum",  "0800", "0400", "lblVacuumMax",   " 800 Max",  " 400 Max",  &TForm1::MaxVacuum,   0},
-    {"FUEL", "btnResetFuel",       "0060", "0030", "lblFuelMax",     " 6,0 Max",  " 3,0 Max",  &TForm1::MaxFuel,     0},
-    {"ADBL", "btnResetAdblue",     "0200", "0100", "lblAdblueMax",   "20,0 Max",  "10,0 Max",  &TForm1::MaxAdblue,   0},
-    {"COOL", "btnResetCooling",    "0020", "0010", "lblCoolingMax",  " 2,0 Max",  " 1,0 Max",  &TForm1::MaxCooling,  0},
-    {"M300", "btnResetM300",       "2000", "1000", "lblM300Max",     "200,0 Max", "100,0 Max", &TForm1::MaxM300,     0},
-    {"M2K_", "btnResetM2K_",       "1500", "0900", "lblM2K_Max",     "1500 Max",  " 900 Max",  &TForm1::MaxM2K,      0},
-    {"CRHP", "btnResetCRHP",       "1600", "0300", "lblCRHPMax",     "1600 Max",  " 300 Max",  &TForm1::MaxCRHP,     0},
-    {"HPPE", "btnResetFSI",        "1500", "0500", "lblFSIMax",      "150,0 Max", "50,0 Max",  &TForm1::MaxHPPE,     0},
-    {"PART", "btnResetParticle",   "0030", "0010", "lblParticleMax", "  30 Max",  "  10 Max",  &TForm1::MaxParticle, 0},
+    {"OIL_", "btnResetMaxOil",     "0060", "0030", " 6,0 Max",  " 3,0 Max",  0},
+    {"M003", "btnResetMaxMinM003", "3000", "1500", "2,000 Max", "0,500 Max", -1},
+    {"LOSS", "btnResetMaxLoss",    "0000", "1250", "100 Max",   " 50 Max",   0},
+    {"VACU", "btnResetMaxVacuum",  "0800", "0400", " 800 Max",  " 400 Max",  0},
+    {"FUEL", "btnResetFuel",       "0060", "0030", " 6,0 Max",  " 3,0 Max",  0},
+    {"ADBL", "btnResetAdblue",     "0200", "0100", "20,0 Max",  "10,0 Max",  0},
+    {"COOL", "btnResetCooling",    "0020", "0010", " 2,0 Max",  " 1,0 Max",  0},
+    {"M300", "btnResetM300",       "2000", "1000", "200,0 Max", "100,0 Max", 0},
+    {"M2K_", "btnResetM2K_",       "1500", "0900", "1500 Max",  " 900 Max",  0},
+    {"CRHP", "btnResetCRHP",       "1600", "0300", "1600 Max",  " 300 Max",  0},
+    {"HPPE", "btnResetFSI",        "1500", "0500", "150,0 Max", "50,0 Max",  0},
+    {"PART", "btnResetParticle",   "0030", "0010", "  30 Max",  "  10 Max",  0},
 };
 // clang-format on
+
+void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.button; }
 
 } // namespace
 
@@ -241,26 +280,27 @@ class ResetButtonTest : public LiveScreens, public ::testing::WithParamInterface
 TEST_P(ResetButtonTest, ResetShowsOnTheNextReading)
 {
     const ResetCase& c = GetParam();
+    const LiveScreen& screen = screenOf(c.code);
     const QString code = QString::fromLatin1(c.code);
     switchTo(code);
     value(code, c.high);
     value(code, c.low);
-    ASSERT_EQ(label(c.maxLabel), c.maxAfterHigh);
+    ASSERT_EQ(label(screen.maxLabel), c.maxAfterHigh);
     QPushButton* reset = button(c.button);
     ASSERT_NE(reset, nullptr);
     const QStringList before = labelTexts();
 
     reset->click();
 
-    EXPECT_DOUBLE_EQ(double(form.get()->*c.running), double(c.resetValue));
+    EXPECT_DOUBLE_EQ(double(form.get()->*screen.running), double(c.resetValue));
     EXPECT_EQ(labelTexts(), before) << "a reset changes no label";
 
     value(code, c.low);
-    EXPECT_EQ(label(c.maxLabel), c.maxAfterReset);
+    EXPECT_EQ(label(screen.maxLabel), c.maxAfterReset);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ResetButtonTest, ::testing::ValuesIn(kResetCases),
-                         [](const auto& info) { return std::string(info.param.button); });
+                         [](const auto& p) { return std::string(p.param.button); });
 
 TEST_F(LiveScreens, OilResetKeepsTheGaugeAndItsPeakHand)
 {
@@ -313,4 +353,16 @@ TEST_F(LiveScreens, SwitchingAwayAndBackKeepsTheLabelsAndStartsTheMaximumAgain)
     EXPECT_DOUBLE_EQ(double(form->MaxOil), 0.0);
     value("OIL_", "0030");
     EXPECT_EQ(label("lblOilMax"), " 3,0 Max");
+}
+
+TEST_F(LiveScreens, VacuumGaugeRisesAnticlockwiseFromTheLowerRight)
+{
+    switchTo("VACU");
+    value("VACU", "0850");
+    const auto* gauge = form->findChild<instruments::AngularGauge*>("GaugeVacuum");
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_TRUE(gauge->isReversed());
+    // 850 of 1000 mbar lies near nine o'clock on a dial whose 0 is at lower right (three
+    // o'clock on an unreversed one).
+    EXPECT_LT(gauge->handTip().x(), gauge->dialCenter().x());
 }
