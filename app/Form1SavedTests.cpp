@@ -118,8 +118,8 @@ void TForm1::createSavedScreens()
         gauge->addExternalHand(QString::fromLatin1(spec.maxHand));
         widgets.gauge = gauge;
 
-        widgets.value = look::makeLabel(screen, spec.valueLabel, "", 37, Qt::AlignRight, QRect(290, 86, 176, 45));
-        widgets.maximum = look::makeLabel(screen, spec.maxLabel, "", 37, Qt::AlignRight, QRect(290, 137, 176, 45));
+        widgets.value = look::makeLabel(screen, spec.valueLabel, "", 37, Qt::AlignRight, QRect(296, 86, 176, 45));
+        widgets.maximum = look::makeLabel(screen, spec.maxLabel, "", 37, Qt::AlignRight, QRect(296, 137, 176, 45));
 
         auto* print = new QPushButton(QStringLiteral("Print"), screen);
         print->setObjectName(QString::fromLatin1(spec.printButton));

@@ -1,10 +1,12 @@
 #include "Form1Fixture.h"
 
+#include "GradientGroupBox.h"
 #include "MessageBox.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QTimer>
 
 void Form1Test::SetUp()
@@ -90,4 +92,20 @@ void Form1Test::pump(int ms)
     clock.start();
     while (clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QString Form1Test::label(const char* name) const
+{
+    const auto* widget = form->findChild<QLabel*>(name);
+    return widget ? widget->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
+}
+
+QStringList Form1Test::visibleScreens() const
+{
+    QStringList names;
+    for (const auto* group : form->findChildren<ui::GradientGroupBox*>()) {
+        if (!group->isHidden())
+            names << group->objectName();
+    }
+    return names;
 }

@@ -49,6 +49,10 @@ protected:
     // The commands written to the tester, in order.
     QStringList commands() const { return tester->commands(); }
     bool logHas(const QString& line) const { return form->logLines().contains(line); }
+    // The text of the label with this objectName.
+    QString label(const char* name) const;
+    // The objectNames of the screens on view.
+    QStringList visibleScreens() const;
 
     QTemporaryDir dir;
     hid::sim::SimHidBus bus;

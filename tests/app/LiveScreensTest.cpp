@@ -164,11 +164,6 @@ protected:
     }
     void value(const QString& code, const QString& field) { reply(QStringLiteral("KRV52_") + code + '|' + field); }
 
-    QString label(const char* name) const
-    {
-        const auto* widget = form->findChild<QLabel*>(name);
-        return widget ? widget->text() : QStringLiteral("<no label %1>").arg(name);
-    }
     QPushButton* button(const char* name) const { return form->findChild<QPushButton*>(name); }
     QStringList labelTexts() const
     {

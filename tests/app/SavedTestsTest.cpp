@@ -52,26 +52,12 @@ protected:
         EXPECT_NE(found, nullptr) << "no widget " << name;
         return found;
     }
-    QString label(const char* name) const
-    {
-        const auto* l = widget<QLabel>(name);
-        return l ? l->text() : QString();
-    }
     QStringList barsOf(const char* chartName) const
     {
         const auto* c = widget<chart::BarChart>(chartName);
         return c ? barTexts(*c) : QStringList{"<no chart>"};
     }
     QString param(Project project, const char* name) const { return (form.get()->*project)->GetParam(name); }
-    QStringList visibleScreens() const
-    {
-        QStringList names;
-        for (const auto* group : form->findChildren<ui::GradientGroupBox*>()) {
-            if (!group->isHidden())
-                names << group->objectName();
-        }
-        return names;
-    }
 };
 
 namespace {

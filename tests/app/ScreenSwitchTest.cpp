@@ -37,16 +37,6 @@ const SwitchCase kCases[] = {
     {"SELS", nullptr, "Activando pantalla selección sensor..."},
 };
 
-QStringList visibleScreens(const TForm1& form)
-{
-    QStringList names;
-    for (const auto* group : form.findChildren<ui::GradientGroupBox*>()) {
-        if (!group->isHidden())
-            names << group->objectName();
-    }
-    return names;
-}
-
 int visibleSavedButtons(const TForm1& form)
 {
     int count = 0;
@@ -75,7 +65,7 @@ TEST_P(ScreenSwitchTest, ShowsOnlyTheScreenOfTheCode)
     EXPECT_EQ(form->ActiveScreen, c.code);
     EXPECT_TRUE(form->PollReady);
     EXPECT_EQ(form->logLines().last(), QString::fromUtf8(c.logText));
-    EXPECT_EQ(visibleScreens(*form), c.screen ? QStringList{c.screen} : QStringList{});
+    EXPECT_EQ(visibleScreens(), c.screen ? QStringList{c.screen} : QStringList{});
     EXPECT_EQ(visibleSavedButtons(*form), std::string_view(c.code) == "MENU" ? 7 : 0);
 }
 
@@ -99,7 +89,7 @@ TEST_F(Form1Test, SwitchToTheActiveOrAnUnknownCodeOnlyHidesButtonsAndMarksThePol
         form->ActivarPantalla(QString::fromLatin1(code));
         EXPECT_TRUE(form->PollReady);
         EXPECT_EQ(form->ActiveScreen, "FUEL");
-        EXPECT_EQ(visibleScreens(*form), QStringList{"GroupFuel"});
+        EXPECT_EQ(visibleScreens(), QStringList{"GroupFuel"});
         EXPECT_TRUE(form->btnSavedOil->isHidden());
     }
     EXPECT_EQ(form->MaxFuel, 5);
@@ -127,7 +117,7 @@ TEST_F(Form1Test, SavedScreenThenTheLiveFunctionSwitchesBack)
     form->ActivarPantalla("SADB");
     EXPECT_EQ(form->ActiveScreen, "SADB");
     form->ActivarPantalla("ADBL");
-    EXPECT_EQ(visibleScreens(*form), QStringList{"GroupAdblue"});
+    EXPECT_EQ(visibleScreens(), QStringList{"GroupAdblue"});
 }
 
 TEST_F(Form1Test, HideGroupsHidesEveryScreenAndNothingElse)
@@ -136,7 +126,7 @@ TEST_F(Form1Test, HideGroupsHidesEveryScreenAndNothingElse)
     form->ActivarPantalla("COM1");
     form->btnSavedFuel->show();
     form->HideGroups();
-    EXPECT_TRUE(visibleScreens(*form).isEmpty());
+    EXPECT_TRUE(visibleScreens().isEmpty());
     EXPECT_EQ(form->ActiveScreen, "COM1");
     EXPECT_FALSE(form->btnSavedFuel->isHidden());
 }
