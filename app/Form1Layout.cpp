@@ -130,20 +130,20 @@ void TForm1::createComponents()
     pnlUpdate->hide();
     onClick(pnlUpdate, &TForm1::pnlUpdateClick);
 
-    for (const GroupSpec& spec : kGroups) {
+    for (const GroupSpec& row : kGroups) {
         auto* group = new ui::GradientGroupBox(client);
-        group->setObjectName(QString::fromLatin1(spec.name));
+        group->setObjectName(QString::fromLatin1(row.name));
         group->hide();
-        this->*spec.member = group;
+        this->*row.member = group;
     }
 
-    for (const SavedButtonSpec& spec : kSavedButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(spec.caption), client);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        button->setGeometry(spec.left, spec.top, 172, 25);
+    for (const SavedButtonSpec& row : kSavedButtons) {
+        auto* button = new QPushButton(QString::fromUtf8(row.caption), client);
+        button->setObjectName(QString::fromLatin1(row.name));
+        button->setGeometry(row.left, row.top, 172, 25);
         button->hide();
-        onClick(button, spec.handler);
-        this->*spec.member = button;
+        onClick(button, row.handler);
+        this->*row.member = button;
     }
 
     Timer1 = new timer::PollTimer(1000, this);

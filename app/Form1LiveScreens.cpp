@@ -120,8 +120,8 @@ long double readingOf(Reading reading, long double n)
 
 QString TForm1::LiveCommandFor(const QString& code)
 {
-    for (const LiveSpec& spec : kLive) {
-        if (code == QLatin1String(spec.code))
+    for (const LiveSpec& row : kLive) {
+        if (code == QLatin1String(row.code))
             return QStringLiteral("KRV52_") + code + QLatin1Char('|');
     }
     return {};
@@ -130,78 +130,80 @@ QString TForm1::LiveCommandFor(const QString& code)
 void TForm1::createLiveScreens()
 {
     for (size_t i = 0; i < std::size(kLive); ++i) {
-        const LiveSpec& spec = kLive[i];
-        QWidget* screen = this->*spec.screen;
+        const LiveSpec& row = kLive[i];
+        QWidget* screen = this->*row.screen;
         LiveScreenWidgets& widgets = live_[i];
-        const bool isM003 = spec.reading == Reading::Thousandths;
-        const int fontHeight = (isM003 || spec.reading == Reading::Leakage) ? 35 : 37;
-        int buttonTop = 200;
+        const bool isM003 = row.reading == Reading::Thousandths;
+        const int fontHeight = (isM003 || row.reading == Reading::Leakage) ? 35 : 37;
+        QRect resetRect;
 
-        if (!spec.bar) {
+        if (!row.bar) {
             auto* gauge = new instruments::AngularGauge(screen);
-            gauge->setObjectName(QString::fromLatin1(spec.instrument));
+            gauge->setObjectName(QString::fromLatin1(row.instrument));
             gauge->setGeometry(12, 16, 223, 233);
-            gauge->setScale(spec.minimum, spec.maximum);
-            gauge->setReversed(spec.reversed);
-            gauge->setMajorTickCount(spec.majorTicks);
+            gauge->setScale(row.minimum, row.maximum);
+            gauge->setReversed(row.reversed);
+            gauge->setMajorTickCount(row.majorTicks);
             gauge->setMinorTickCount(4);
-            gauge->setCaption(QString::fromLatin1(spec.caption));
-            gauge->setRanges(arcsFor(QString::fromLatin1(spec.code)));
-            if (spec.peakHand)
-                gauge->addPeakHand(QString::fromLatin1(spec.peakHand), 2000);
+            gauge->setCaption(QString::fromLatin1(row.caption));
+            gauge->setRanges(arcsFor(QString::fromLatin1(row.code)));
+            if (row.peakHand)
+                gauge->addPeakHand(QString::fromLatin1(row.peakHand), 2000);
             widgets.gauge = gauge;
 
             const int top = isM003 ? 36 : 58;
             const int step = isM003 ? 48 : 56;
             const QRect valueRect(240, top, 236, 45);
-            widgets.value = look::makeLabel(screen, spec.valueLabel, spec.valueInitial, fontHeight, Qt::AlignRight,
+            widgets.value = look::makeLabel(screen, row.valueLabel, row.valueInitial, fontHeight, Qt::AlignRight,
                                       valueRect);
-            widgets.maximum = look::makeLabel(screen, spec.maxLabel, spec.maxInitial, fontHeight, Qt::AlignRight,
+            widgets.maximum = look::makeLabel(screen, row.maxLabel, row.maxInitial, fontHeight, Qt::AlignRight,
                                         valueRect.translated(0, step));
             if (isM003)
                 widgets.minimum = look::makeLabel(screen, "lblMinM003", "-0.000 Min", fontHeight, Qt::AlignRight,
                                             valueRect.translated(0, 2 * step));
-            buttonTop = isM003 ? 190 : 180;
+            resetRect = isM003 ? QRect(346, 190, 130, 28) : QRect(351, 180, 125, 28);
         } else {
             auto* bar = new instruments::SegmentedBar(screen);
-            bar->setObjectName(QString::fromLatin1(spec.instrument));
-            bar->setScale(spec.minimum, spec.maximum);
-            if (spec.reading == Reading::Leakage) {
+            bar->setObjectName(QString::fromLatin1(row.instrument));
+            bar->setScale(row.minimum, row.maximum);
+            if (row.reading == Reading::Leakage) {
                 bar->setGeometry(28, 30, 433, 49);
                 bar->setBands({{look::kGreen, 10}, {look::kDarkGreen, 30}, {look::kYellow, 30}, {look::kRed, 30}},
                               instruments::SegmentedBar::BandMode::Gradient);
                 bar->SetValue(100);
                 const QRect valueRect((489 - 233) / 2, 92, 233, 45);
-                widgets.value = look::makeLabel(screen, spec.valueLabel, spec.valueInitial, fontHeight,
+                widgets.value = look::makeLabel(screen, row.valueLabel, row.valueInitial, fontHeight,
                                           Qt::AlignHCenter, valueRect);
-                widgets.maximum = look::makeLabel(screen, spec.maxLabel, spec.maxInitial, fontHeight,
+                widgets.maximum = look::makeLabel(screen, row.maxLabel, row.maxInitial, fontHeight,
                                             Qt::AlignHCenter, valueRect.translated(0, 48));
+                resetRect = QRect(182, 205, 125, 28);
             } else {
                 bar->setGeometry(28, 50, 433, 49);
                 bar->setBands({{look::kGreen, 15}, {look::kDarkOrange, 10}, {look::kRed, 25}},
                               instruments::SegmentedBar::BandMode::Discrete);
                 bar->SetValue(40);
+                // Over the block row, which lies a few pixels inside the bar's frame.
+                constexpr int inset = 5;
                 for (int tick = 0; tick <= 50; tick += 10) {
                     const QByteArray name = "lblParticle" + QByteArray::number(tick);
                     const QByteArray caption = QByteArray::number(tick);
-                    const int x = 28 + int(std::lround(433.0 * tick / 50));
+                    const int x = 28 + inset + int(std::lround((433.0 - 2 * inset) * tick / 50));
                     look::makeLabel(screen, name.constData(), caption.constData(), 13, Qt::AlignHCenter,
                               QRect(x - 20, 28, 40, 18));
                 }
-                widgets.value = look::makeLabel(screen, spec.valueLabel, spec.valueInitial, fontHeight, Qt::AlignRight,
+                widgets.value = look::makeLabel(screen, row.valueLabel, row.valueInitial, fontHeight, Qt::AlignRight,
                                           QRect(20, 112, 215, 45));
-                widgets.maximum = look::makeLabel(screen, spec.maxLabel, spec.maxInitial, fontHeight, Qt::AlignRight,
+                widgets.maximum = look::makeLabel(screen, row.maxLabel, row.maxInitial, fontHeight, Qt::AlignRight,
                                             QRect(246, 112, 215, 45));
+                resetRect = QRect(182, 205, 125, 28);
             }
             widgets.bar = bar;
         }
 
-        auto* reset = new QPushButton(QString::fromLatin1(spec.resetCaption), screen);
-        reset->setObjectName(QString::fromLatin1(spec.resetButton));
-        reset->setGeometry(spec.bar ? 182 : 330, spec.bar ? 205 : buttonTop, isM003 ? 130 : 125, 28);
-        if (isM003)
-            reset->move(346, buttonTop);
-        onClick(reset, spec.resetHandler);
+        auto* reset = new QPushButton(QString::fromLatin1(row.resetCaption), screen);
+        reset->setObjectName(QString::fromLatin1(row.resetButton));
+        reset->setGeometry(resetRect);
+        onClick(reset, row.resetHandler);
     }
 }
 
@@ -212,13 +214,13 @@ bool TForm1::LiveValueReply(const QString& reply, const QString& code)
         ++index;
     if (index == std::size(kLive))
         return false;
-    const LiveSpec& spec = kLive[index];
+    const LiveSpec& row = kLive[index];
     if (ActiveScreen != code)
         return true;
 
     const QString field = reply::field(reply, 12, 15);
     long double n = 0;
-    if (spec.field == Field::Integer) {
+    if (row.field == Field::Integer) {
         const auto value = text::ToInt(field);
         if (!value)
             throw reply::MalformedReply(QStringLiteral("the value field \"%1\" is not a whole number")
@@ -232,11 +234,11 @@ bool TForm1::LiveValueReply(const QString& reply, const QString& code)
         n = *value;
     }
 
-    const long double reading = readingOf(spec.reading, n);
-    long double& maximum = this->*spec.running;
+    const long double reading = readingOf(row.reading, n);
+    long double& maximum = this->*row.running;
     if (reading > maximum)
         maximum = reading;
-    if (spec.reading == Reading::Thousandths && reading < MinM003)
+    if (row.reading == Reading::Thousandths && reading < MinM003)
         MinM003 = reading;
 
     LiveScreenWidgets& widgets = live_[index];
@@ -245,11 +247,11 @@ bool TForm1::LiveValueReply(const QString& reply, const QString& code)
     else
         widgets.bar->SetValue(double(reading));
 
-    QString valueText = text::Format(QString::fromLatin1(spec.valueFormat), {reading});
-    if (spec.reading == Reading::Leakage)
+    QString valueText = text::Format(QString::fromLatin1(row.valueFormat), {reading});
+    if (row.reading == Reading::Leakage)
         valueText += QLatin1Char('%');
     widgets.value->setText(valueText);
-    widgets.maximum->setText(text::Format(QString::fromLatin1(spec.maxFormat), {maximum}));
+    widgets.maximum->setText(text::Format(QString::fromLatin1(row.maxFormat), {maximum}));
     if (widgets.minimum)
         widgets.minimum->setText(text::Format(QStringLiteral("%4.3f Min"), {MinM003}));
 

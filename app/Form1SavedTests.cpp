@@ -88,18 +88,18 @@ QFont boldPixelFont(int pixelHeight)
 void TForm1::createSavedScreens()
 {
     for (size_t i = 0; i < std::size(kSaved); ++i) {
-        const SavedSpec& spec = kSaved[i];
-        QWidget* screen = this->*spec.screen;
+        const SavedSpec& row = kSaved[i];
+        QWidget* screen = this->*row.screen;
         SavedScreenWidgets& widgets = saved_[i];
-        const QString code = QString::fromLatin1(spec.code);
+        const QString code = QString::fromLatin1(row.code);
 
         auto* gauge = new instruments::AngularGauge(screen);
-        gauge->setObjectName(QString::fromLatin1(spec.gauge));
+        gauge->setObjectName(QString::fromLatin1(row.gauge));
         gauge->setGeometry(62, 18, 223, 233);
-        gauge->setScale(0, spec.maximum);
-        gauge->setMajorTickCount(spec.majorTicks);
+        gauge->setScale(0, row.maximum);
+        gauge->setMajorTickCount(row.majorTicks);
         gauge->setMinorTickCount(4);
-        gauge->setCaption(QString::fromLatin1(spec.caption));
+        gauge->setCaption(QString::fromLatin1(row.caption));
         if (code == QLatin1String("SADB"))
             gauge->setRanges({{0.134, look::kYellow}, {0.066, look::kGreen}, {0.8, look::kRed}});
         else if (code == QLatin1String("SHPD"))
@@ -113,27 +113,27 @@ void TForm1::createSavedScreens()
                 font.setPointSizeF(font.pointSizeF() - 1);
             gauge->setCaptionFont(font);
         }
-        if (spec.peakHand)
-            gauge->addPeakHand(QString::fromLatin1(spec.gauge) + QStringLiteral("Peak"), 2000);
-        gauge->addExternalHand(QString::fromLatin1(spec.maxHand));
+        if (row.peakHand)
+            gauge->addPeakHand(QString::fromLatin1(row.gauge) + QStringLiteral("Peak"), 2000);
+        gauge->addExternalHand(QString::fromLatin1(row.maxHand));
         widgets.gauge = gauge;
 
-        widgets.value = look::makeLabel(screen, spec.valueLabel, "", 37, Qt::AlignRight, QRect(296, 86, 176, 45));
-        widgets.maximum = look::makeLabel(screen, spec.maxLabel, "", 37, Qt::AlignRight, QRect(296, 137, 176, 45));
+        widgets.value = look::makeLabel(screen, row.valueLabel, "", 37, Qt::AlignRight, QRect(296, 86, 176, 45));
+        widgets.maximum = look::makeLabel(screen, row.maxLabel, "", 37, Qt::AlignRight, QRect(296, 137, 176, 45));
 
         auto* print = new QPushButton(QStringLiteral("Print"), screen);
-        print->setObjectName(QString::fromLatin1(spec.printButton));
+        print->setObjectName(QString::fromLatin1(row.printButton));
         print->setGeometry(344, 200, 81, 25);
 
-        onClick(makeExitButton(screen, spec.exitButton, code == QLatin1String("SHPD") ? 20 : 11),
-                spec.exitHandler);
+        onClick(makeExitButton(screen, row.exitButton, code == QLatin1String("SHPD") ? 20 : 11),
+                row.exitHandler);
 
         // Never shown: it exists to be drawn into the report.
         auto* chart = new chart::BarChart(this);
-        chart->setObjectName(QString::fromLatin1(spec.chart));
-        chart->series()->setObjectName(QString::fromLatin1(spec.series));
+        chart->setObjectName(QString::fromLatin1(row.chart));
+        chart->series()->setObjectName(QString::fromLatin1(row.series));
         chart->resize(285, 177);
-        chart->setTitle(QString::fromLatin1(spec.chartTitle));
+        chart->setTitle(QString::fromLatin1(row.chartTitle));
         chart->setView3D(true);
         chart->setBarThickness(0.7);
         chart->setMarksConnected(true);
@@ -197,15 +197,15 @@ bool TForm1::SavedTestReply(const QString& reply, const QString& code)
         ++index;
     if (index == std::size(kSaved))
         return false;
-    const SavedSpec& spec = kSaved[index];
+    const SavedSpec& row = kSaved[index];
     SavedScreenWidgets& widgets = saved_[index];
-    report::ReportProject& project = *(this->*spec.project);
-    const QString valueFormat = spec.wholeBar ? QStringLiteral("%4.0f Bar") : QStringLiteral("%4.1f Bar");
-    const QString maxFormat = spec.wholeBar ? QStringLiteral("%4.0f Max") : QStringLiteral("%4.1f Max");
-    const QString reportFormat = spec.wholeBar ? QStringLiteral("%4.0f Bar") : QStringLiteral("%4.1n Bar");
+    report::ReportProject& project = *(this->*row.project);
+    const QString valueFormat = row.wholeBar ? QStringLiteral("%4.0f Bar") : QStringLiteral("%4.1f Bar");
+    const QString maxFormat = row.wholeBar ? QStringLiteral("%4.0f Max") : QStringLiteral("%4.1f Max");
+    const QString reportFormat = row.wholeBar ? QStringLiteral("%4.0f Bar") : QStringLiteral("%4.1n Bar");
     const auto scaled = [&](int from) {
         const qint32 n = reply::decimalField(reply, from, from + 3);
-        return spec.wholeBar ? double(n) : double(n) / 10;
+        return row.wholeBar ? double(n) : double(n) / 10;
     };
 
     widgets.chart->series()->Clear();
