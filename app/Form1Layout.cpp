@@ -173,6 +173,8 @@ void TForm1::createComponents()
 
     createLiveScreens();
     createSavedScreens();
+    createReportComponents();
+    createUpdateComponents();
     // The connection symbol stays readable where it overlaps the lower edge of the screens.
     imgUsb->raise();
 

@@ -31,6 +31,7 @@ struct SavedSpec {
     const char* chartTitle;
     std::unique_ptr<report::ReportProject> TForm1::*project;
     const char* printButton;
+    void (TForm1::*printHandler)();
     const char* exitButton;
     void (TForm1::*exitHandler)();
     bool wholeBar; // the common rail reads whole bar, the others tenths
@@ -40,23 +41,23 @@ struct SavedSpec {
 const SavedSpec kSaved[] = {
     {"SADB", &TForm1::GroupAdBlueSaved, "GaugeAdblueSaved", "GaugeAdblueSavedMax", "AdBlue pressure", 30, 7, true,
      "lblAdblueSaved", "lblAdBlueSavedMax", "Chart2", "Series2", "AdBlue pressure", &TForm1::RvProject3,
-     "btnPrintAdblue", "btnExitSavedAdblue", &TForm1::btnExitSavedAdblueClick, false},
+     "btnPrintAdblue", &TForm1::btnPrintAdblueClick, "btnExitSavedAdblue", &TForm1::btnExitSavedAdblueClick, false},
     {"SFUE", &TForm1::GroupFuelSaved, "GaugeFuelSaved", "GaugeFuelSavedMax", "Fuel Pressure", 30, 7, false,
      "lblFuelSaved", "lblFuelSavedMax", "Chart3", "HorizBarSeries1", "Fuel pressure", &TForm1::RvProject4,
-     "btnPrintFuel", "btnExitSavedFuel", &TForm1::btnExitSavedFuelClick, false},
+     "btnPrintFuel", &TForm1::btnPrintFuelClick, "btnExitSavedFuel", &TForm1::btnExitSavedFuelClick, false},
     {"SCOO", &TForm1::GroupSavedCooling, "GaugeSavedCooling", "GaugeSavedCoolingMax", "Cooling pressure", 30, 7,
      true, "lblSavedCooling", "lblSavedCoolingMax", "Chart4", "HorizBarSeries2", "Cooling pressure",
-     &TForm1::RvProject5, "btnPrintSavedCooling", "btnExitSavedCooling", &TForm1::btnExitSavedCoolingClick,
+     &TForm1::RvProject5, "btnPrintSavedCooling", &TForm1::btnPrintSavedCoolingClick, "btnExitSavedCooling", &TForm1::btnExitSavedCoolingClick,
      false},
     {"SOIL", &TForm1::GroupSavedOil, "GaugeSavedOil", "GaugeSavedOilMax", "Oil pressure", 30, 7, true,
      "lblSavedOil", "lblSavedOilMax", "Chart5", "HorizBarSeries3", "Oil pressure", &TForm1::RvProject7,
-     "btnPrintSavedOil", "btnExitSavedOil", &TForm1::btnExitSavedOilClick, false},
+     "btnPrintSavedOil", &TForm1::btnPrintSavedOilClick, "btnExitSavedOil", &TForm1::btnExitSavedOilClick, false},
     {"SHPD", &TForm1::GroupSavedHP, "GaugeSavedHP", "GaugeSavedHPMax", "Common\r\nRail", 2000, 9, true,
      "lblSavedHP", "lblSavedHPMax", "Chart6", "HorizBarSeries4", "Common rail pressure", &TForm1::RvProject2,
-     "btnPrintHP", "btnExitSavedHP", &TForm1::btnExitSavedHPClick, true},
+     "btnPrintHP", &TForm1::btnPrintHPClick, "btnExitSavedHP", &TForm1::btnExitSavedHPClick, true},
     {"SFSI", &TForm1::GroupSavedFsi, "GaugeSavedFsi", "GaugeSavedFsiMax", "High Pressure\r\nPetrol", 300, 7, true,
      "lblSavedFsi", "lblSavedFsiMax", "Chart7", "HorizBarSeries5", "FSI pressure", &TForm1::RvProject8,
-     "btnPrintSavedFsi", "btnExitSavedFsi", &TForm1::btnExitSavedFsiClick, false},
+     "btnPrintSavedFsi", &TForm1::btnPrintSavedFsiClick, "btnExitSavedFsi", &TForm1::btnExitSavedFsiClick, false},
 };
 static_assert(std::size(kSaved) == 6);
 
@@ -124,6 +125,7 @@ void TForm1::createSavedScreens()
         auto* print = new QPushButton(QStringLiteral("Print"), screen);
         print->setObjectName(QString::fromLatin1(row.printButton));
         print->setGeometry(344, 200, 81, 25);
+        onClick(print, row.printHandler);
 
         onClick(makeExitButton(screen, row.exitButton, code == QLatin1String("SHPD") ? 20 : 11),
                 row.exitHandler);
@@ -169,6 +171,7 @@ void TForm1::createSavedScreens()
     auto* print = new QPushButton(QStringLiteral("Print"), GroupCompression);
     print->setObjectName(QStringLiteral("btnPrintCompression"));
     print->setGeometry(49, 240, 90, 25);
+    onClick(print, &TForm1::btnPrintCompressionClick);
     onClick(makeExitButton(GroupCompression, "btnExitCompression", 11), &TForm1::btnExitCompressionClick);
 }
 

@@ -77,6 +77,8 @@ void TForm1::FormClose()
 {
     if (TesterConnected)
         HidCont.CheckIn(TesterDevice);
+    closeUpdateConnection();
+    installDownloadedExecutable();
 
     for (const char* name : {"version.ini", "firmware.hex", "nallerd.hex"}) {
         const QString path = AppDir + QString::fromLatin1(name);
@@ -90,17 +92,6 @@ void TForm1::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         ui::guarded([this] { FormActivate(); });
-}
-
-void TForm1::FormActivate()
-{
-    // Every activation of the main window starts a version check of the update server.
-    firstActivationDone_ = true;
-}
-
-void TForm1::pnlUpdateClick()
-{
-    // The firmware download starts here once updates are in place.
 }
 
 void TForm1::MenuCustomerOnClick()

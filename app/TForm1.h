@@ -129,6 +129,19 @@ public:
     void btnExitSavedFsiClick();
     void btnExitCompressionClick();
 
+    // Printing (Form1Printing.cpp): the print operation for each saved screen.
+    void btnPrintCompressionClick();
+    void btnPrintHPClick();
+    void btnPrintAdblueClick();
+    void btnPrintFuelClick();
+    void btnPrintSavedCoolingClick();
+    void btnPrintSavedOilClick();
+    void btnPrintSavedFsiClick();
+    // -- printing members go here --
+
+    // Updates (Form1Updates.cpp).
+    // -- update members go here --
+
     // The diagnostic log's lines, and its two ways of taking one.
     QStringList logLines() const;
     void LogLine(const QString& line);
@@ -195,6 +208,12 @@ private:
     void createComponents();
     void createLiveScreens();
     void createSavedScreens();
+    void createReportComponents(); // Form1Printing.cpp
+    void createUpdateComponents(); // Form1Updates.cpp
+    // Shutdown steps of the updates: end an open connection (deleting a partial download),
+    // then install a downloaded executable once verified.
+    void closeUpdateConnection();
+    void installDownloadedExecutable();
     void FormCreate();
     void FormClose();
     void FormActivate();
@@ -226,7 +245,6 @@ private:
     QLabel* statusPanels_[2] = {nullptr, nullptr};
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
-    bool firstActivationDone_ = false;
 
     std::array<LiveScreenWidgets, 12> live_{};
     std::array<SavedScreenWidgets, 6> saved_{};
