@@ -120,11 +120,9 @@ long double readingOf(Reading reading, long double n)
 
 QString TForm1::LiveCommandFor(const QString& code)
 {
-    for (const LiveSpec& row : kLive) {
-        if (code == QLatin1String(row.code))
-            return QStringLiteral("KRV52_") + code + QLatin1Char('|');
-    }
-    return {};
+    if (look::rowOf(kLive, code) == std::size(kLive))
+        return {};
+    return QStringLiteral("KRV52_") + code + QLatin1Char('|');
 }
 
 void TForm1::createLiveScreens()
@@ -209,9 +207,7 @@ void TForm1::createLiveScreens()
 
 bool TForm1::LiveValueReply(const QString& reply, const QString& code)
 {
-    size_t index = 0;
-    while (index < std::size(kLive) && code != QLatin1String(kLive[index].code))
-        ++index;
+    const size_t index = look::rowOf(kLive, code);
     if (index == std::size(kLive))
         return false;
     const LiveSpec& row = kLive[index];

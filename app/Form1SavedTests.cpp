@@ -195,9 +195,7 @@ void TForm1::btnSavedCompressionClick() { RequestSavedTest(QStringLiteral("COM1"
 
 bool TForm1::SavedTestReply(const QString& reply, const QString& code)
 {
-    size_t index = 0;
-    while (index < std::size(kSaved) && code != QLatin1String(kSaved[index].code))
-        ++index;
+    const size_t index = look::rowOf(kSaved, code);
     if (index == std::size(kSaved))
         return false;
     const SavedSpec& row = kSaved[index];

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QRect>
+#include <QString>
 #include <Qt>
 
 class QLabel;
@@ -21,6 +22,15 @@ inline const QColor kGreen(0, 255, 0), kDarkGreen(0, 100, 0), kYellow(255, 255, 
 inline QList<instruments::ColorRange> commonRailArcs()
 {
     return {{0.125, kRed}, {0.075, kGreen}, {0.3, kDodgerBlue}, {0.5, kGreen}};
+}
+
+// The index of the row of `table` whose code is `code`; N when there is none.
+template <class Row, size_t N> size_t rowOf(const Row (&table)[N], const QString& code)
+{
+    size_t index = 0;
+    while (index < N && code != QLatin1String(table[index].code))
+        ++index;
+    return index;
 }
 
 // A reading label: Tahoma of the given pixel height, in the screens' blue.
