@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libhidapi-dev libudev-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation python3-pyftpdlib
+  fonts-liberation python3-pyftpdlib python3-openssl openssl
 )
 missing=()
 for p in "${packages[@]}"; do

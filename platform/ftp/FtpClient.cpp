@@ -1,0 +1,484 @@
+#include "FtpClient.h"
+
+#include "CurlMultiDriver.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <set>
+#include <vector>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace ftp {
+
+namespace {
+
+enum class State { Closed, LoggingIn, LoginRefused, Idle, Transferring, LoggingOut };
+enum class Job { None, Login, Retrieve, Quit };
+
+void closeSocket(curl_socket_t socket)
+{
+#ifdef _WIN32
+    ::closesocket(socket);
+#else
+    ::close(socket);
+#endif
+}
+
+// Ends both directions at once, so whatever curl still does with the socket fails at once.
+void shutdownSocket(curl_socket_t socket)
+{
+#ifdef _WIN32
+    ::shutdown(socket, SD_BOTH);
+#else
+    ::shutdown(socket, SHUT_RDWR);
+#endif
+}
+
+bool resolves(const QString& host, int port)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int failed = ::getaddrinfo(host.toLocal8Bit().constData(), QByteArray::number(port).constData(),
+                                     &hints, &found);
+    if (found)
+        ::freeaddrinfo(found);
+    return failed == 0;
+}
+
+// The URL path for a remote path sent as written: with no change of folder, curl sends the
+// whole decoded path; a leading "/" is encoded so that it is kept.
+QByteArray urlPath(const QString& remotePath)
+{
+    QByteArray path = QUrl::toPercentEncoding(remotePath, "/");
+    if (path.startsWith('/'))
+        path.replace(0, 1, "%2F");
+    return path;
+}
+
+} // namespace
+
+struct FtpClient::Private {
+    explicit Private(FtpClient* owner) : q(owner)
+    {
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, q, [this] { timedOut(); });
+    }
+
+    ~Private() { drop(); }
+
+    // --- curl handles ---------------------------------------------------------------------
+    void ensureHandles()
+    {
+        if (easy)
+            return;
+        driver = std::make_unique<CurlMultiDriver>();
+        driver->onFinished = [this](void*, int result) { finished(CURLcode(result)); };
+        driver->onIncoming = [this] {
+            if (job != Job::None)
+                watchdog.start();
+        };
+        easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+        curl_easy_setopt(easy, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Private::replyLine);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Private::received);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Private::openSocket);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &Private::closeSocketCallback);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+    }
+
+    // Every socket is shut first, so curl's own farewell on a connection it still keeps fails
+    // at once instead of waiting for a reply. Not from inside the driver's callbacks.
+    void releaseHandles()
+    {
+        for (curl_socket_t socket : sockets)
+            shutdownSocket(socket);
+        if (easy) {
+            driver->remove(easy);
+            driver.reset();
+            curl_easy_cleanup(easy);
+            easy = nullptr;
+        }
+    }
+
+    // Ends everything without a word to the server.
+    void drop()
+    {
+        watchdog.stop();
+        idleWatch.reset();
+        releaseHandles();
+        file.close();
+        job = Job::None;
+        control = CURL_SOCKET_BAD;
+        state = State::Closed;
+        greeted = false;
+        wakeWaiters();
+    }
+
+    // --- jobs -----------------------------------------------------------------------------
+    void start(Job next, const QByteArray& path)
+    {
+        ensureHandles();
+        idleWatch.reset();
+        const QByteArray url = "ftp://" + QUrl::toAce(host) + ':' + QByteArray::number(port) + '/' + path;
+        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+        curl_easy_setopt(easy, CURLOPT_USERNAME, user.toUtf8().constData());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, password.toUtf8().constData());
+        if (!caFile.isEmpty())
+            curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.toLocal8Bit().constData());
+        curl_easy_setopt(easy, CURLOPT_NOBODY, next == Job::Retrieve ? 0L : 1L);
+        curl_easy_setopt(easy, CURLOPT_QUOTE, next == Job::Quit ? quit : nullptr);
+        // curl's own wait for a reply is a backstop behind the watchdog.
+        curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeout.count() / 1000 + 2));
+        errorText[0] = '\0';
+        job = next;
+        watchdog.start(int(timeout.count()));
+        driver->add(easy);
+    }
+
+    void finished(CURLcode result)
+    {
+        watchdog.stop();
+        const Job done = job;
+        job = Job::None;
+        long reply = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply);
+        switch (done) {
+        case Job::Login:
+            loginFinished(result, int(reply));
+            break;
+        case Job::Retrieve:
+            file.close();
+            if (result == CURLE_OK)
+                post(scTransferOK, QString());
+            else
+                postError(int(reply), result);
+            afterCommand();
+            break;
+        case Job::Quit:
+            loggedOut();
+            break;
+        case Job::None:
+            break;
+        }
+    }
+
+    void loginFinished(CURLcode result, int reply)
+    {
+        if (result == CURLE_OK) {
+            curl_socket_t active = CURL_SOCKET_BAD;
+            curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &active);
+            control = active;
+            state = State::Idle;
+            post(scLogin, QString());
+            watchIdle();
+            return;
+        }
+        if (result == CURLE_LOGIN_DENIED) {
+            // The client's session stays in the login; the next Login tries again.
+            state = State::LoginRefused;
+            postError(reply, result);
+            return;
+        }
+        if (result != CURLE_GOT_NOTHING)
+            postError(reply, result);
+        closeBeforeLogin();
+    }
+
+    // After a download or a timed-out one: still logged in unless the connection went.
+    void afterCommand()
+    {
+        if (control == CURL_SOCKET_BAD) {
+            loggedOut();
+            return;
+        }
+        state = State::Idle;
+        watchIdle();
+    }
+
+    void timedOut()
+    {
+        const Job stalled = job;
+        job = Job::None;
+        driver->remove(easy);
+        file.close();
+        if (stalled == Job::Login) {
+            closeBeforeLogin();
+        } else if (stalled == Job::Retrieve) {
+            post(scClose, QString());
+            afterCommand();
+        } else {
+            loggedOut();
+        }
+    }
+
+    // The connection has closed: scClose before the login completed, scLogout after it.
+    void closed(StatusCode code)
+    {
+        forgetControl();
+        state = State::Closed;
+        greeted = false;
+        post(code, QString());
+        wakeWaiters();
+    }
+    void closeBeforeLogin() { closed(scClose); }
+    void loggedOut() { closed(scLogout); }
+
+    // curl may keep the connection in its cache; it is shut now and released with the handles
+    // at the next login, which always opens a new connection.
+    void forgetControl()
+    {
+        idleWatch.reset();
+        if (control != CURL_SOCKET_BAD && sockets.count(control))
+            shutdownSocket(control);
+        control = CURL_SOCKET_BAD;
+    }
+
+    // An idle control connection is read only when the server ends the session (a 421 reply
+    // or the end of the stream).
+    void watchIdle()
+    {
+        if (control == CURL_SOCKET_BAD)
+            return;
+        idleWatch = std::make_unique<QSocketNotifier>(qintptr(control), QSocketNotifier::Read);
+        QObject::connect(idleWatch.get(), &QSocketNotifier::activated, q, [this] {
+            idleWatch->setEnabled(false);
+            QTimer::singleShot(0, q, [this] {
+                if (state == State::Idle && job == Job::None)
+                    loggedOut();
+            });
+        });
+    }
+
+    void wakeWaiters()
+    {
+        for (QEventLoop* loop : waiters)
+            loop->quit();
+    }
+
+    // --- events ---------------------------------------------------------------------------
+    void post(StatusCode code, const QString& info)
+    {
+        QMetaObject::invokeMethod(
+            q, [client = q, code, info] { emit client->FtpStatus(code, info); }, Qt::QueuedConnection);
+    }
+
+    void postError(int reply, CURLcode result)
+    {
+        QString text = QString::fromUtf8(curl_easy_strerror(result));
+        if (errorText[0])
+            text += QStringLiteral(": ") + QString::fromUtf8(errorText);
+        QMetaObject::invokeMethod(
+            q, [client = q, reply, text] { emit client->FtpError(reply, text); }, Qt::QueuedConnection);
+    }
+
+    // --- curl callbacks -------------------------------------------------------------------
+    static size_t replyLine(char* data, size_t size, size_t count, void* self)
+    {
+        auto* d = static_cast<Private*>(self);
+        const size_t length = size * count;
+        if (d->job == Job::Login && !d->greeted && length >= 3 && QByteArray(data, 3) == "220") {
+            d->greeted = true;
+            d->post(scOpen, QString());
+        }
+        return length;
+    }
+
+    static size_t received(char* data, size_t size, size_t count, void* self)
+    {
+        auto* d = static_cast<Private*>(self);
+        const size_t length = size * count;
+        if (d->job != Job::Retrieve || d->file.write(data, qint64(length)) != qint64(length))
+            return 0;
+        d->bytes += qint64(length);
+        d->post(scProgress, QString());
+        return length;
+    }
+
+    static curl_socket_t openSocket(void* self, curlsocktype, curl_sockaddr* address)
+    {
+        auto* d = static_cast<Private*>(self);
+        const curl_socket_t socket = ::socket(address->family, address->socktype, address->protocol);
+        if (socket != CURL_SOCKET_BAD)
+            d->sockets.insert(socket);
+        return socket;
+    }
+
+    static int closeSocketCallback(void* self, curl_socket_t socket)
+    {
+        auto* d = static_cast<Private*>(self);
+        d->sockets.erase(socket);
+        if (socket == d->control) {
+            d->idleWatch.reset();
+            d->control = CURL_SOCKET_BAD;
+        }
+        closeSocket(socket);
+        return 0;
+    }
+
+    FtpClient* q;
+    QString host;
+    int port = 21;
+    QString user;
+    QString password;
+    QString caFile;
+    std::chrono::milliseconds timeout{60000};
+
+    std::unique_ptr<CurlMultiDriver> driver;
+    CURL* easy = nullptr;
+    curl_slist* quit = curl_slist_append(nullptr, "QUIT");
+    char errorText[CURL_ERROR_SIZE] = {};
+    std::set<curl_socket_t> sockets; // every socket curl opened through us and still holds
+    curl_socket_t control = CURL_SOCKET_BAD;
+    std::unique_ptr<QSocketNotifier> idleWatch;
+    QTimer watchdog;
+    std::vector<QEventLoop*> waiters;
+
+    State state = State::Closed;
+    Job job = Job::None;
+    bool greeted = false;
+    QFile file;
+    qint64 bytes = 0;
+};
+
+FtpClient::FtpClient(QObject* parent) : QObject(parent), d(std::make_unique<Private>(this)) {}
+
+FtpClient::~FtpClient()
+{
+    d->drop();
+    curl_slist_free_all(d->quit);
+}
+
+void FtpClient::setServerAddress(const QString& host) { d->host = host; }
+QString FtpClient::ServerAddress() const { return d->host; }
+void FtpClient::setPort(int port) { d->port = port; }
+int FtpClient::port() const { return d->port; }
+void FtpClient::setUserName(const QString& user) { d->user = user; }
+void FtpClient::setPassword(const QString& password) { d->password = password; }
+void FtpClient::setTransferTimeout(std::chrono::milliseconds timeout) { d->timeout = timeout; }
+std::chrono::milliseconds FtpClient::transferTimeout() const { return d->timeout; }
+void FtpClient::setTrustedCertificates(const QString& pemFile) { d->caFile = pemFile; }
+
+void FtpClient::Login()
+{
+    switch (d->state) {
+    case State::Closed:
+        if (d->host.trimmed().isEmpty())
+            throw ConnectError("No host name");
+        if (d->port <= 0 || d->port > 65535)
+            throw ConnectError("Invalid port " + std::to_string(d->port));
+        if (!resolves(d->host, d->port))
+            throw ConnectError("Cannot resolve " + d->host.toStdString());
+        d->releaseHandles();
+        d->state = State::LoggingIn;
+        d->start(Job::Login, QByteArray());
+        break;
+    case State::LoginRefused:
+        d->state = State::LoggingIn;
+        d->start(Job::Login, QByteArray());
+        break;
+    case State::LoggingIn:
+    case State::Idle:
+    case State::Transferring:
+    case State::LoggingOut:
+        break;
+    }
+}
+
+void FtpClient::Logout()
+{
+    switch (d->state) {
+    case State::Closed:
+        return;
+    case State::LoginRefused:
+        d->closeBeforeLogin();
+        return;
+    case State::LoggingIn:
+        d->driver->remove(d->easy);
+        d->job = Job::None;
+        d->watchdog.stop();
+        d->closeBeforeLogin();
+        return;
+    case State::Transferring:
+        d->driver->remove(d->easy);
+        d->job = Job::None;
+        d->watchdog.stop();
+        d->file.close();
+        d->loggedOut();
+        return;
+    case State::Idle:
+        d->state = State::LoggingOut;
+        d->start(Job::Quit, QByteArray());
+        break;
+    case State::LoggingOut:
+        break;
+    }
+    // The watchdog ends the logout within the time-out; the timer here is a second bound.
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(int(d->timeout.count()) + 1000);
+    d->waiters.push_back(&loop);
+    QPointer<FtpClient> alive(this);
+    if (d->state != State::Closed)
+        loop.exec();
+    if (!alive)
+        return;
+    std::erase(d->waiters, &loop);
+    if (d->state != State::Closed)
+        d->drop();
+}
+
+bool FtpClient::Retrieve(const QString& remotePath, const QString& localPath, RetrieveMode)
+{
+    if (d->state != State::Idle || remotePath.isEmpty() || localPath.isEmpty())
+        return false;
+    QFile::remove(localPath);
+    d->file.setFileName(localPath);
+    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw LocalFileError("Cannot create " + localPath.toStdString());
+    d->bytes = 0;
+    d->state = State::Transferring;
+    d->start(Job::Retrieve, urlPath(remotePath));
+    return true;
+}
+
+void FtpClient::Abort() { d->drop(); }
+
+bool FtpClient::Connected() const { return d->state != State::Closed; }
+
+bool FtpClient::UserLoggedIn() const
+{
+    return d->state == State::Idle || d->state == State::Transferring || d->state == State::LoggingOut;
+}
+
+bool FtpClient::InProgress() const
+{
+    return d->state == State::LoggingIn || d->state == State::Transferring || d->state == State::LoggingOut;
+}
+
+qint64 FtpClient::BytesTransferred() const { return d->bytes; }
+
+} // namespace ftp

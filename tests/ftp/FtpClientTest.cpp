@@ -1,0 +1,373 @@
+// The FTP client against a real FTP server on 127.0.0.1.
+#include "FtpClient.h"
+#include "FtpTestServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kStatus = 0;
+constexpr int kError = 1;
+
+struct Event {
+    int kind;
+    int code;
+    bool operator==(const Event&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Event& e)
+{
+    return os << (e.kind == kStatus ? "status " : "error ") << e.code;
+}
+
+QByteArray binaryContent(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + i / 256) & 0xFF); // every byte value, CR and LF among them
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class FtpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid() && local.isValid());
+        writeFile(root.filePath("quorvex/tarnvale/version.ini"), "[PC_Version]\r\nVersion=106\r\n");
+        writeFile(root.filePath("quorvex/tarnvale/Tarnvale.exe"), binaryContent(300000));
+        writeFile(root.filePath("quorvex/stall.bin"), "never sent");
+        QObject::connect(&client, &ftp::FtpClient::FtpStatus, [this](ftp::StatusCode code, const QString&) {
+            EXPECT_FALSE(insideCall) << "status " << code << " raised inside a call";
+            events.push_back({kStatus, code});
+        });
+        QObject::connect(&client, &ftp::FtpClient::FtpError, [this](int code, const QString& text) {
+            EXPECT_FALSE(insideCall) << "error raised inside a call";
+            EXPECT_FALSE(text.contains(password)) << "the password is in an error text";
+            events.push_back({kError, code});
+        });
+    }
+
+    void startServer(FtpTestServer::Options options = {})
+    {
+        options.password = password;
+        server = std::make_unique<FtpTestServer>(root.path(), options);
+        QString error;
+        ASSERT_TRUE(server->start(&error)) << error.toStdString();
+        client.setServerAddress(QStringLiteral("127.0.0.1"));
+        client.setPort(server->port());
+        client.setUserName(QStringLiteral("user"));
+        client.setPassword(password);
+        client.setTransferTimeout(5s);
+    }
+
+    // Runs a client call with the check that no event comes inside it.
+    void call(const std::function<void()>& f)
+    {
+        insideCall = true;
+        try {
+            f();
+        } catch (...) {
+            insideCall = false;
+            throw;
+        }
+        insideCall = false;
+    }
+
+    bool retrieve(const QString& remote, const QString& localName)
+    {
+        bool started = false;
+        call([&] { started = client.Retrieve(remote, local.filePath(localName)); });
+        return started;
+    }
+
+    // Runs the event loop until `e` has been seen (at most 10 s).
+    bool waitFor(Event e)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!events.contains(e) && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return events.contains(e);
+    }
+
+    void loginAndWait()
+    {
+        call([&] { client.Login(); });
+        ASSERT_TRUE(waitFor({kStatus, ftp::scLogin}));
+        events.clear();
+    }
+
+    QList<Event> errorsAndStatus(std::initializer_list<int> ignore = {ftp::scProgress}) const
+    {
+        QList<Event> out;
+        for (const Event& e : events)
+            if (e.kind == kError || std::find(ignore.begin(), ignore.end(), e.code) == ignore.end())
+                out << e;
+        return out;
+    }
+
+    QTemporaryDir root;
+    QTemporaryDir local;
+    QString password = QStringLiteral("s3cr3t-pw");
+    std::unique_ptr<FtpTestServer> server;
+    ftp::FtpClient client;
+    QList<Event> events;
+    bool insideCall = false;
+};
+
+TEST_F(FtpClientTest, LogsInRetrievesByteForByteAndLogsOut)
+{
+    startServer();
+    call([&] { client.Login(); });
+    EXPECT_TRUE(client.InProgress());
+    EXPECT_FALSE(client.UserLoggedIn());
+    ASSERT_TRUE(waitFor({kStatus, ftp::scLogin}));
+    EXPECT_EQ(events, (QList<Event>{{kStatus, ftp::scOpen}, {kStatus, ftp::scLogin}}));
+    EXPECT_TRUE(client.UserLoggedIn());
+    EXPECT_FALSE(client.InProgress());
+
+    // A path without a leading separator starts in the account's folder, one with it at the root.
+    for (const QString& remote : {QStringLiteral("quorvex/tarnvale/Tarnvale.exe"),
+                                  QStringLiteral("/quorvex/tarnvale/Tarnvale.exe")}) {
+        events.clear();
+        writeFile(local.filePath("copy.exe"), "an earlier, longer copy that must go entirely");
+        ASSERT_TRUE(retrieve(remote, "copy.exe")) << remote.toStdString();
+        EXPECT_TRUE(client.InProgress());
+        EXPECT_TRUE(client.UserLoggedIn());
+        EXPECT_FALSE(retrieve(remote, "second.exe")) << "a second download while one runs";
+        ASSERT_TRUE(waitFor({kStatus, ftp::scTransferOK}));
+        EXPECT_EQ(errorsAndStatus(), (QList<Event>{{kStatus, ftp::scTransferOK}}));
+        EXPECT_TRUE(events.contains(Event{kStatus, ftp::scProgress}));
+        EXPECT_EQ(client.BytesTransferred(), 300000);
+        EXPECT_TRUE(readFile(local.filePath("copy.exe")) == binaryContent(300000));
+        EXPECT_FALSE(client.InProgress());
+        EXPECT_TRUE(client.UserLoggedIn());
+    }
+
+    events.clear();
+    call([&] { client.Logout(); });
+    EXPECT_FALSE(client.Connected());
+    EXPECT_FALSE(client.UserLoggedIn());
+    EXPECT_FALSE(client.InProgress());
+    ASSERT_TRUE(waitFor({kStatus, ftp::scLogout}));
+    EXPECT_EQ(events, (QList<Event>{{kStatus, ftp::scLogout}}));
+
+    // Closed again: a new login opens a new connection.
+    events.clear();
+    loginAndWait();
+    EXPECT_TRUE(client.UserLoggedIn());
+}
+
+TEST_F(FtpClientTest, RetrieveStartsNothingUnlessLoggedInAndIdleWithBothNames)
+{
+    startServer();
+    EXPECT_FALSE(retrieve(QStringLiteral("quorvex/tarnvale/version.ini"), "version.ini"));
+    loginAndWait();
+    EXPECT_FALSE(retrieve(QString(), "version.ini"));
+    bool started = true;
+    call([&] { started = client.Retrieve(QStringLiteral("quorvex/tarnvale/version.ini"), QString()); });
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(client.InProgress());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(FtpClientTest, RefusedLoginIsAnErrorAndTheNextLoginTriesAgain)
+{
+    startServer();
+    client.setPassword(QStringLiteral("wrong"));
+    call([&] { client.Login(); });
+    ASSERT_TRUE(waitFor({kError, 530}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events, (QList<Event>{{kStatus, ftp::scOpen}, {kError, 530}}));
+    EXPECT_TRUE(client.Connected());
+    EXPECT_FALSE(client.UserLoggedIn());
+    EXPECT_FALSE(client.InProgress());
+
+    events.clear();
+    client.setPassword(password);
+    call([&] { client.Login(); });
+    ASSERT_TRUE(waitFor({kStatus, ftp::scLogin}));
+    EXPECT_EQ(events, (QList<Event>{{kStatus, ftp::scLogin}}));
+}
+
+TEST_F(FtpClientTest, MissingRemoteFileIsAnErrorAndTheClientStaysLoggedIn)
+{
+    startServer();
+    loginAndWait();
+    ASSERT_TRUE(retrieve(QStringLiteral("/quorvex/tarnvale/firmware/model_9/Quorvex.hex"), "Quorvex.hex"));
+    ASSERT_TRUE(waitFor({kError, 550}));
+    EXPECT_TRUE(client.UserLoggedIn());
+    EXPECT_FALSE(client.InProgress());
+
+    events.clear();
+    ASSERT_TRUE(retrieve(QStringLiteral("quorvex/tarnvale/version.ini"), "version.ini"));
+    ASSERT_TRUE(waitFor({kStatus, ftp::scTransferOK}));
+    EXPECT_EQ(errorsAndStatus(), (QList<Event>{{kStatus, ftp::scTransferOK}}));
+    EXPECT_EQ(readFile(local.filePath("version.ini")), "[PC_Version]\r\nVersion=106\r\n");
+}
+
+TEST_F(FtpClientTest, LoginThrowsWhenNoConnectionCanBeOpened)
+{
+    struct Case {
+        const char* host;
+        int port;
+    };
+    for (const Case& c : {Case{"", 21}, Case{"   ", 21}, Case{"no-such-host.invalid", 21}, Case{"127.0.0.1", 0},
+                          Case{"127.0.0.1", 70000}}) {
+        client.setServerAddress(QString::fromLatin1(c.host));
+        client.setPort(c.port);
+        EXPECT_THROW(call([&] { client.Login(); }), ftp::ConnectError) << c.host << ":" << c.port;
+        EXPECT_FALSE(client.Connected());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(FtpClientTest, RefusedConnectionIsASocketErrorThenClose)
+{
+    client.setServerAddress(QStringLiteral("127.0.0.1"));
+    client.setPort(FtpTestServer::unusedPort());
+    call([&] { client.Login(); });
+    ASSERT_TRUE(waitFor({kStatus, ftp::scClose}));
+    EXPECT_EQ(events, (QList<Event>{{kError, 0}, {kStatus, ftp::scClose}}));
+    EXPECT_FALSE(client.Connected());
+}
+
+TEST_F(FtpClientTest, TimeOutIsReportedAsClose)
+{
+    // A server that never greets: the connection closes before any login.
+    {
+        FtpTestServer::Options silent;
+        silent.silent = true;
+        startServer(silent);
+        client.setTransferTimeout(300ms);
+        call([&] { client.Login(); });
+        ASSERT_TRUE(waitFor({kStatus, ftp::scClose}));
+        EXPECT_EQ(events, (QList<Event>{{kStatus, ftp::scClose}}));
+        EXPECT_FALSE(client.Connected());
+    }
+    // A download that gets no reply: reported as a close; the stalled connection is dropped.
+    events.clear();
+    startServer();
+    loginAndWait();
+    client.setTransferTimeout(300ms);
+    ASSERT_TRUE(retrieve(QStringLiteral("quorvex/stall.bin"), "stall.bin"));
+    ASSERT_TRUE(waitFor({kStatus, ftp::scLogout}));
+    EXPECT_EQ(events, (QList<Event>{{kStatus, ftp::scClose}, {kStatus, ftp::scLogout}}));
+    EXPECT_FALSE(client.InProgress());
+    EXPECT_FALSE(client.UserLoggedIn());
+    events.clear();
+    loginAndWait();
+}
+
+TEST_F(FtpClientTest, ServerEndingAnIdleSessionIsALogout)
+{
+    FtpTestServer::Options options;
+    options.endSessionAfterSeconds = 0.5;
+    startServer(options);
+    loginAndWait();
+    ASSERT_TRUE(waitFor({kStatus, ftp::scLogout}));
+    EXPECT_EQ(events, (QList<Event>{{kStatus, ftp::scLogout}}));
+    EXPECT_FALSE(client.Connected());
+    events.clear();
+    loginAndWait();
+}
+
+TEST_F(FtpClientTest, LocalFileThatCannotBeCreatedThrowsAndTheClientStaysIdle)
+{
+    startServer();
+    loginAndWait();
+    EXPECT_THROW(call([&] { client.Retrieve(QStringLiteral("quorvex/tarnvale/version.ini"),
+                                            local.filePath("no/such/folder/version.ini")); }),
+                 ftp::LocalFileError);
+    EXPECT_TRUE(client.UserLoggedIn());
+    EXPECT_FALSE(client.InProgress());
+    ASSERT_TRUE(retrieve(QStringLiteral("quorvex/tarnvale/version.ini"), "version.ini"));
+    EXPECT_TRUE(waitFor({kStatus, ftp::scTransferOK}));
+}
+
+TEST_F(FtpClientTest, AbortDropsTheTransferWithoutEvents)
+{
+    writeFile(root.filePath("big.bin"), binaryContent(8 * 1024 * 1024));
+    startServer();
+    loginAndWait();
+    ASSERT_TRUE(retrieve(QStringLiteral("big.bin"), "big.bin"));
+    ASSERT_TRUE(waitFor({kStatus, ftp::scProgress}));
+    call([&] { client.Abort(); });
+    events.clear();
+    EXPECT_FALSE(client.Connected());
+    EXPECT_FALSE(client.InProgress());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(events.isEmpty());
+}
+
+// TLS: the password only crosses the network inside TLS where the server offers it, and a
+// server certificate that is not trusted stops the login.
+class FtpClientTlsTest : public FtpClientTest {
+protected:
+    void SetUp() override
+    {
+        FtpClientTest::SetUp();
+        ASSERT_TRUE(certs.isValid());
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days", "2",
+                       "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                       certs.filePath("key.pem"), "-out", certs.filePath("cert.pem")});
+        ASSERT_TRUE(openssl.waitForFinished(30000) && openssl.exitCode() == 0)
+            << openssl.readAllStandardError().toStdString();
+        FtpTestServer::Options options;
+        options.tlsCertificate = certs.filePath("cert.pem");
+        options.tlsKey = certs.filePath("key.pem");
+        startServer(options);
+    }
+    QTemporaryDir certs;
+};
+
+TEST_F(FtpClientTlsTest, ServerRequiringTlsIsServedWhenItsCertificateIsTrusted)
+{
+    client.setTrustedCertificates(certs.filePath("cert.pem"));
+    loginAndWait();
+    ASSERT_TRUE(retrieve(QStringLiteral("/quorvex/tarnvale/Tarnvale.exe"), "Tarnvale.exe"));
+    ASSERT_TRUE(waitFor({kStatus, ftp::scTransferOK}));
+    EXPECT_TRUE(readFile(local.filePath("Tarnvale.exe")) == binaryContent(300000));
+}
+
+TEST_F(FtpClientTlsTest, UntrustedCertificateStopsTheLogin)
+{
+    call([&] { client.Login(); });
+    ASSERT_TRUE(waitFor({kStatus, ftp::scClose}));
+    EXPECT_FALSE(events.contains(Event{kStatus, ftp::scLogin}));
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const Event& e) { return e.kind == kError; }));
+    EXPECT_FALSE(client.Connected());
+}

@@ -1,0 +1,65 @@
+#include "FtpTestServer.h"
+
+#include <QElapsedTimer>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+FtpTestServer::FtpTestServer(QString root, Options options) : root_(std::move(root)), options_(std::move(options)) {}
+
+FtpTestServer::~FtpTestServer()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    // The server ends when its standard input closes.
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(3000)) {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+}
+
+bool FtpTestServer::start(QString* error)
+{
+    QStringList arguments{QStringLiteral(TARNVALE_FTP_TEST_SERVER), QStringLiteral("--root"), root_,
+                          QStringLiteral("--user"), options_.user, QStringLiteral("--password"),
+                          options_.password};
+    if (options_.endSessionAfterSeconds > 0)
+        arguments << QStringLiteral("--end-session-after") << QString::number(options_.endSessionAfterSeconds);
+    if (!options_.tlsCertificate.isEmpty())
+        arguments << QStringLiteral("--tls-cert") << options_.tlsCertificate << QStringLiteral("--tls-key")
+                  << options_.tlsKey;
+    if (options_.silent)
+        arguments << QStringLiteral("--silent");
+    // Debian's own interpreter, which has pyftpdlib.
+    process_.start(QStringLiteral("/usr/bin/python3"), arguments);
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray output;
+    while (clock.elapsed() < 10000 && process_.state() != QProcess::NotRunning) {
+        process_.waitForReadyRead(100);
+        output += process_.readAllStandardOutput();
+        const int at = output.indexOf("PORT ");
+        const int end = output.indexOf('\n', at);
+        if (at >= 0 && end > at) {
+            port_ = output.mid(at + 5, end - at - 5).trimmed().toInt();
+            return port_ > 0;
+        }
+    }
+    *error = QStringLiteral("FTP test server did not start: ") + QString::fromLocal8Bit(process_.readAllStandardError());
+    return false;
+}
+
+int FtpTestServer::unusedPort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(s);
+    return ntohs(address.sin_port);
+}
