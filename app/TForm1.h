@@ -32,6 +32,9 @@ class BarChart;
 }
 namespace report {
 class ReportProject;
+class ReportSystem;
+class PdfRenderer;
+class DataConnection;
 }
 
 class TForm2;
@@ -138,6 +141,36 @@ public:
     void btnPrintSavedOilClick();
     void btnPrintSavedFsiClick();
     // -- printing members go here --
+    // The print operation of the seven buttons, on the button's project: the details read anew
+    // from the settings file, the detail parameters (and "Logotipo" in the Velko edition) set,
+    // then open, execute, close. Errors reach the caller.
+    void PrintReport(report::ReportProject& project);
+    // The report connections' handlers: one graphic column, and one row holding the chart.
+    void RvCustomConnection1GetCols(report::DataConnection* Connection);
+    void RvCustomConnection1GetRow(report::DataConnection* Connection);
+    void RvCustomConnection2GetCols(report::DataConnection* Connection);
+    void RvCustomConnection2GetRow(report::DataConnection* Connection);
+    void RvCustomConnection3GetCols(report::DataConnection* Connection);
+    void RvCustomConnection3GetRow(report::DataConnection* Connection);
+    void RvCustomConnection4GetCols(report::DataConnection* Connection);
+    void RvCustomConnection4GetRow(report::DataConnection* Connection);
+    void RvCustomConnection5GetCols(report::DataConnection* Connection);
+    void RvCustomConnection5GetRow(report::DataConnection* Connection);
+    void RvCustomConnection6GetCols(report::DataConnection* Connection);
+    void RvCustomConnection6GetRow(report::DataConnection* Connection);
+    void RvCustomConnection7GetCols(report::DataConnection* Connection);
+    void RvCustomConnection7GetRow(report::DataConnection* Connection);
+    // The details of the last print; empty before the first.
+    QString CustomerVin, CustomerBrand, CustomerModel, CustomerPlate, CustomerName, CustomerSurname,
+        WorkshopName, WorkshopAddress1, WorkshopAddress2, WorkshopWebsite, WorkshopPhone, WorkshopEmail;
+    // The report engine (a child of the window), its PDF renderer and the seven connections
+    // (children of the window, found by name by the templates).
+    report::ReportSystem* RvSystem1 = nullptr;
+    std::shared_ptr<report::PdfRenderer> RvRenderPDF1;
+    report::DataConnection *RvCustomConnection1 = nullptr, *RvCustomConnection2 = nullptr,
+                           *RvCustomConnection3 = nullptr, *RvCustomConnection4 = nullptr,
+                           *RvCustomConnection5 = nullptr, *RvCustomConnection6 = nullptr,
+                           *RvCustomConnection7 = nullptr;
 
     // Updates (Form1Updates.cpp).
     // -- update members go here --

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ReportInteraction.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QDialog;
+class QPrinter;
+
+// Stands in for the person at the report windows and for the printers. Each window is known
+// by its objectName ("OutputOptions", "ReportStatus", "ReportPreview", "SaveAsDialog",
+// "PrintDialog"); a modal window without a scripted action is cancelled, so no test hangs.
+class ScriptedInteraction : public report::ReportInteraction {
+public:
+    using Action = std::function<void(QDialog& window)>;
+
+    void on(const QString& window, Action action) { actions_.insert(window, std::move(action)); }
+    // The windows in the order they appeared, and every line the status window showed.
+    QStringList shownWindows;
+    QStringList statusTexts;
+
+    QStringList printers;
+    std::function<void(QPrinter&)> prepare;
+
+    void shown(QDialog& window) override;
+    QStringList printerNames() const override { return printers; }
+    QString defaultPrinterName() const override { return printers.value(0); }
+    void preparePrinter(QPrinter& printer) override;
+
+    // Clicks the button with this objectName inside `window`.
+    static void press(QDialog& window, const char* buttonName);
+    // Scripts "SaveAsDialog" to save as `fileName` with the type `filter`.
+    void saveAsWith(const QString& fileName, const QString& filter);
+
+private:
+    QHash<QString, Action> actions_;
+};

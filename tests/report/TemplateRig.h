@@ -1,0 +1,55 @@
+#pragma once
+
+#include "BarChart.h"
+#include "DataConnection.h"
+#include "ReportPage.h"
+#include "ReportTemplate.h"
+
+#include <QMap>
+#include <QObject>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <ostream>
+
+// One shipped template and what it prints from.
+struct TemplateCase {
+    const char* design;
+    const char* title;
+    double rowsY;           // the pressure rows; 0 for the compression template's cylinder rows
+    QRectF pictureBox;
+    const char* field;      // the connection's field
+    const char* connection;
+    QSize chartSize;
+    double pictureBottom;   // where the picture ends, in mm
+};
+
+extern const TemplateCase kTemplateCases[7];
+
+inline void PrintTo(const TemplateCase& c, std::ostream* os)
+{
+    *os << c.design;
+}
+
+// A shipped template read from the program's resources, with parameters and one connection
+// that delivers a chart of the template's size, as the main window's connections do.
+class TemplateRig {
+public:
+    explicit TemplateRig(const TemplateCase& c);
+
+    report::ReportPage generate();
+    QString paramOf(const QString& name) const;
+
+    report::ReportTemplate report;
+    QMap<QString, QString> params;
+    std::unique_ptr<chart::BarChart> chart;
+    QObject owner;
+    report::DataConnection* connection = nullptr;
+    int rowRequests = 0;
+};
+
+// Looks up generated items.
+const report::PageItem* findText(const report::ReportPage& page, const QString& text);
+QList<report::PageItem> itemsOf(const report::ReportPage& page, report::PageItem::Kind kind);
