@@ -1,0 +1,153 @@
+#include "CodeSignature.h"
+
+#include "SignedFile.h"
+
+#include <QFile>
+
+#include <openssl/cms.h>
+#include <openssl/err.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace signing {
+
+namespace {
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct CmsFree {
+    void operator()(CMS_ContentInfo* p) const { CMS_ContentInfo_free(p); }
+};
+struct X509Free {
+    void operator()(X509* p) const { X509_free(p); }
+};
+struct StoreFree {
+    void operator()(X509_STORE* p) const { X509_STORE_free(p); }
+};
+struct BioFree {
+    void operator()(BIO* p) const { BIO_free(p); }
+};
+struct CertsFree {
+    void operator()(STACK_OF(X509) * p) const { sk_X509_pop_free(p, X509_free); }
+};
+using Cms = std::unique_ptr<CMS_ContentInfo, CmsFree>;
+using Cert = std::unique_ptr<X509, X509Free>;
+
+Cert share(X509* cert)
+{
+    X509_up_ref(cert);
+    return Cert(cert);
+}
+
+std::string lastOpenSslError()
+{
+    char text[256] = "unknown error";
+    if (const unsigned long code = ERR_get_error())
+        ERR_error_string_n(code, text, sizeof text);
+    ERR_clear_error();
+    return text;
+}
+
+struct Signature {
+    QByteArray content;
+    Cms cms;
+};
+
+Signature readSignature(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure("cannot read " + path.toStdString());
+    std::optional<SignedFile> parts = SignedFile::split(file.readAll());
+    if (!parts)
+        throw Failure(path.toStdString() + " is not signed");
+    const auto* der = reinterpret_cast<const unsigned char*>(parts->signature.constData());
+    const unsigned char* end = der + parts->signature.size();
+    Cms cms(d2i_CMS_ContentInfo(nullptr, &der, long(parts->signature.size())));
+    if (!cms || der != end || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed)
+        throw Failure(path.toStdString() + ": malformed signature");
+    if (sk_CMS_SignerInfo_num(CMS_get0_SignerInfos(cms.get())) != 1)
+        throw Failure(path.toStdString() + ": not exactly one signer");
+    return {std::move(parts->content), std::move(cms)};
+}
+
+// The self-signed certificate at the top of the signer's chain, from the certificates that
+// the signature carries.
+Cert rootOf(CMS_ContentInfo* cms)
+{
+    std::unique_ptr<STACK_OF(X509), CertsFree> certs(CMS_get1_certs(cms));
+    if (!certs)
+        throw Failure("the signature carries no certificates");
+    CMS_SignerInfo* info = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(cms), 0);
+    X509* current = nullptr;
+    for (int i = 0; i < sk_X509_num(certs.get()) && !current; ++i) {
+        if (CMS_SignerInfo_cert_cmp(info, sk_X509_value(certs.get(), i)) == 0)
+            current = sk_X509_value(certs.get(), i);
+    }
+    for (int depth = 0; current && depth < 8; ++depth) {
+        if (X509_check_issued(current, current) == X509_V_OK)
+            return share(current);
+        X509* issuer = nullptr;
+        for (int i = 0; i < sk_X509_num(certs.get()) && !issuer; ++i) {
+            X509* cert = sk_X509_value(certs.get(), i);
+            if (cert != current && X509_check_issued(cert, current) == X509_V_OK)
+                issuer = cert;
+        }
+        current = issuer;
+    }
+    throw Failure("the signature's chain ends in no self-signed root");
+}
+
+// Verifies the signature over its content, the signer's chain up to `root` alone, and the
+// signer's right to sign code; returns the signer's certificate.
+Cert verify(const Signature& signature, X509* root, bool checkTime)
+{
+    std::unique_ptr<X509_STORE, StoreFree> store(X509_STORE_new());
+    X509_STORE_add_cert(store.get(), root);
+    // Code signing certificates are not e-mail certificates; the usage is checked below.
+    X509_STORE_set_purpose(store.get(), X509_PURPOSE_ANY);
+    X509_STORE_set_flags(store.get(), X509_V_FLAG_CHECK_SS_SIGNATURE | (checkTime ? 0 : X509_V_FLAG_NO_CHECK_TIME));
+    std::unique_ptr<BIO, BioFree> content(
+        BIO_new_mem_buf(signature.content.constData(), int(signature.content.size())));
+    if (CMS_verify(signature.cms.get(), nullptr, store.get(), content.get(), nullptr, CMS_BINARY) != 1)
+        throw Failure("signature not valid: " + lastOpenSslError());
+    STACK_OF(X509)* signers = CMS_get0_signers(signature.cms.get());
+    if (sk_X509_num(signers) != 1) {
+        sk_X509_free(signers);
+        throw Failure("not exactly one signer");
+    }
+    Cert signer = share(sk_X509_value(signers, 0));
+    sk_X509_free(signers);
+    if (!(X509_get_extension_flags(signer.get()) & EXFLAG_XKUSAGE) ||
+        !(X509_get_extended_key_usage(signer.get()) & XKU_CODE_SIGN))
+        throw Failure("the signer may not sign code");
+    return signer;
+}
+
+} // namespace
+
+bool CodeSignature::samePublisher(const QString& runningExecutable, const QString& candidate, QString* reason)
+{
+    ERR_clear_error();
+    try {
+        const Signature running = readSignature(runningExecutable);
+        const Cert root = rootOf(running.cms.get());
+        const Cert publisher = verify(running, root.get(), false);
+        const Signature download = readSignature(candidate);
+        const Cert signer = verify(download, root.get(), true);
+        if (X509_NAME_cmp(X509_get_subject_name(publisher.get()), X509_get_subject_name(signer.get())) != 0)
+            throw Failure("signed by another publisher");
+        return true;
+    } catch (const Failure& failure) {
+        if (reason)
+            *reason = QString::fromStdString(failure.what());
+        return false;
+    }
+}
+
+} // namespace signing

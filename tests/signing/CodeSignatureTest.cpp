@@ -1,0 +1,154 @@
+// The publisher check of a downloaded executable, with throw-away certificates.
+#include "CodeSignature.h"
+#include "SignedFile.h"
+#include "TestPki.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray program(char seed)
+{
+    QByteArray bytes(70000, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(seed + i * 31);
+    return bytes;
+}
+
+void writePlain(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void changeByte(const QString& path, qint64 at)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    bytes[at < 0 ? bytes.size() + at : at] ^= 0x01;
+    file.seek(0);
+    file.write(bytes);
+}
+
+} // namespace
+
+class CodeSignatureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pki.error().isEmpty()) << pki.error().toStdString();
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString running() const { return dir.filePath("Tarnvale.exe"); }
+    QString download() const { return dir.filePath("Tarnvale_Nuevo.exe"); }
+
+    const TestPki& pki = TestPki::shared();
+    QTemporaryDir dir;
+};
+
+TEST_F(CodeSignatureTest, AcceptsADownloadOfTheSamePublisherUnderTheSameRoot)
+{
+    TestPki::writeSigned(running(), program('a'), pki.publisher);
+    TestPki::writeSigned(download(), program('b'), pki.publisher);
+    QString reason;
+    EXPECT_TRUE(signing::CodeSignature::samePublisher(running(), download(), &reason)) << reason.toStdString();
+}
+
+TEST_F(CodeSignatureTest, RefusesEveryOtherDownloadOrRunningExecutable)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& running, const QString& download)> make;
+    };
+    const TestPki& p = pki;
+    const Case cases[] = {
+        {"unsigned download", [&](const QString&, const QString& dl) { writePlain(dl, program('b')); }},
+        {"download changed after signing",
+         [&](const QString&, const QString& dl) {
+             TestPki::writeSigned(dl, program('b'), p.publisher);
+             changeByte(dl, 100);
+         }},
+        {"signature block changed",
+         [&](const QString&, const QString& dl) {
+             TestPki::writeSigned(dl, program('b'), p.publisher);
+             changeByte(dl, -signing::SignedFile::kTrailerSize - 20);
+         }},
+        {"trailer length past the start",
+         [&](const QString&, const QString& dl) {
+             TestPki::writeSigned(dl, program('b'), p.publisher);
+             changeByte(dl, -signing::SignedFile::kTrailerSize + 3);
+         }},
+        {"another publisher under the same root",
+         [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.otherPublisher); }},
+        {"the publisher's name under another root",
+         [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.impostor); }},
+        {"a certificate not for code",
+         [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.notForCode); }},
+        {"running executable unsigned",
+         [&](const QString& run, const QString& dl) {
+             writePlain(run, program('a'));
+             TestPki::writeSigned(dl, program('b'), p.publisher);
+         }},
+        {"running executable changed",
+         [&](const QString& run, const QString& dl) {
+             changeByte(run, 5);
+             TestPki::writeSigned(dl, program('b'), p.publisher);
+         }},
+        {"running executable under another root",
+         [&](const QString& run, const QString& dl) {
+             TestPki::writeSigned(run, program('a'), p.impostor);
+             TestPki::writeSigned(dl, program('b'), p.publisher);
+         }},
+        {"no download", [&](const QString&, const QString&) {}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(download());
+        TestPki::writeSigned(running(), program('a'), pki.publisher);
+        c.make(running(), download());
+        QString reason;
+        EXPECT_FALSE(signing::CodeSignature::samePublisher(running(), download(), &reason)) << c.name;
+        EXPECT_FALSE(reason.isEmpty()) << c.name;
+    }
+}
+
+TEST(SignedFileTest, SplitsWhatJoinMadeAndNothingElse)
+{
+    const signing::SignedFile parts{"program bytes", "signature"};
+    const QByteArray joined = parts.join();
+    const auto split = signing::SignedFile::split(joined);
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split->content, parts.content);
+    EXPECT_EQ(split->signature, parts.signature);
+
+    QByteArray zeroLength = signing::SignedFile{"program bytes", {}}.join();
+    for (const QByteArray& bad : {QByteArray(), QByteArray("TVSIGN01"), joined.left(joined.size() - 1),
+                                  joined.mid(14), zeroLength})
+        EXPECT_FALSE(signing::SignedFile::split(bad)) << bad.toHex().toStdString();
+}
+
+TEST_F(CodeSignatureTest, ReleaseToolSignsSoThatTheCheckAccepts)
+{
+    TestPki::writeSigned(running(), program('a'), pki.publisher);
+    const QString plain = dir.filePath("build.exe");
+    writePlain(plain, program('c'));
+    QProcess tool;
+    tool.start(QStringLiteral(TARNVALE_SIGN_RELEASE),
+               QStringList{plain, download(), pki.publisher.key, pki.publisher.certificate} + pki.publisher.chain);
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(signing::CodeSignature::samePublisher(running(), download()));
+    const auto parts = signing::SignedFile::split([&] {
+        QFile file(download());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }());
+    ASSERT_TRUE(parts);
+    EXPECT_TRUE(parts->content == program('c'));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Throw-away certificate authorities, keys and certificates, made with the openssl command
+// when first asked for and kept for the run of the test program.
+class TestPki {
+public:
+    struct Identity {
+        QString key;
+        QString certificate;
+        QStringList chain; // up to and including the root
+    };
+
+    // The publisher of the program (O=Quorvex, CN=Quorvex Software) under the test root.
+    Identity publisher;
+    // Another subject under the same root.
+    Identity otherPublisher;
+    // The publisher's subject under another root.
+    Identity impostor;
+    // The publisher's subject under the same root, without the right to sign code.
+    Identity notForCode;
+
+    // The one set of the test program; check error() before use.
+    static const TestPki& shared();
+    const QString& error() const { return error_; }
+
+    // Writes `content`, signed by `who`, to `path`.
+    static void writeSigned(const QString& path, const QByteArray& content, const Identity& who);
+
+private:
+    TestPki();
+    bool run(const QStringList& arguments);
+    bool makeRoot(const QString& name, const QString& subject);
+    bool makeLeaf(Identity& out, const QString& name, const QString& root, const QString& subject,
+                  const QString& usage);
+
+    QTemporaryDir dir_;
+    QString error_;
+};
