@@ -62,6 +62,7 @@ OutputOptionsDialog::OutputOptionsDialog(const QString& title, Setups setups, De
     spinCopies_->setObjectName(QStringLiteral("spinCopies"));
     spinCopies_->setRange(1, 999);
     spinCopies_->setValue(std::max(1, printer_.copyCount()));
+    spinCopies_->setMaximumWidth(90);
     chkCollate_ = new QCheckBox(QStringLiteral("Collate"), printerBox);
     chkCollate_->setObjectName(QStringLiteral("chkCollate"));
     chkCollate_->setChecked(printer_.collateCopies());

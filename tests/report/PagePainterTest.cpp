@@ -21,14 +21,6 @@ namespace {
 
 constexpr double kPixelsPerMm = 8;
 
-// Pictures land in <temp>/report for a look by eye.
-QString keepPath(const QString& name)
-{
-    const QDir dir(QDir::temp().filePath(QStringLiteral("report")));
-    dir.mkpath(QStringLiteral("."));
-    return dir.filePath(name);
-}
-
 report::ReportPage fuelPage(bool logo)
 {
     TemplateRig rig(kTemplateCases[3]);

@@ -11,14 +11,15 @@
 void ScriptedInteraction::shown(QDialog& window)
 {
     shownWindows << window.objectName();
-    if (auto* status = qobject_cast<report::ReportStatusWindow*>(&window)) {
+    auto* status = qobject_cast<report::ReportStatusWindow*>(&window);
+    if (status) {
         QObject::connect(status, &report::ReportStatusWindow::textChanged, status,
                          [this](const QString& text) { statusTexts << text; });
     }
     const auto action = actions_.constFind(window.objectName());
     if (action != actions_.constEnd())
         (*action)(window);
-    else if (window.isModal())
+    else if (!status) // the status window runs no loop of its own
         window.reject();
 }
 

@@ -13,7 +13,8 @@ class QPrinter;
 
 // Stands in for the person at the report windows and for the printers. Each window is known
 // by its objectName ("OutputOptions", "ReportStatus", "ReportPreview", "SaveAsDialog",
-// "PrintDialog"); a modal window without a scripted action is cancelled, so no test hangs.
+// "PrintDialog"); a window without a scripted action is cancelled, so no test hangs (the
+// status window is left to run).
 class ScriptedInteraction : public report::ReportInteraction {
 public:
     using Action = std::function<void(QDialog& window)>;

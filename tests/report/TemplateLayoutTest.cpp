@@ -221,10 +221,10 @@ TEST_P(Template, WideDetailsLoseCharactersFromTheirEndAndStayCentred)
     EXPECT_NEAR(item->textRect.center().x(), 60.0 + 92.9 / 2, 1e-9);
 }
 
-TEST_P(Template, WidePressureLosesCharactersFromItsEndAndStillEndsAtTheBoxEdge)
+using PressureTemplate = Template;
+
+TEST_P(PressureTemplate, WidePressureLosesCharactersFromItsEndAndStillEndsAtTheBoxEdge)
 {
-    if (compression())
-        GTEST_SKIP() << "no pressure rows";
     rig.params.insert(QStringLiteral("Presion"), QStringLiteral("123456789,0 Bar"));
     const report::ReportPage page = rig.generate();
     const PageItem* item = nullptr;
@@ -239,5 +239,8 @@ TEST_P(Template, WidePressureLosesCharactersFromItsEndAndStillEndsAtTheBoxEdge)
     EXPECT_NEAR(item->textRect.right(), 134.92, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, Template, ::testing::ValuesIn(kTemplateCases),
-                         [](const auto& p) { return std::string(p.param.design); });
+const auto kDesignName = [](const auto& p) { return std::string(p.param.design); };
+INSTANTIATE_TEST_SUITE_P(Shipped, Template, ::testing::ValuesIn(kTemplateCases), kDesignName);
+// All but the compression template, which has cylinder rows.
+INSTANTIATE_TEST_SUITE_P(Shipped, PressureTemplate, ::testing::ValuesIn(kTemplateCases + 1, std::end(kTemplateCases)),
+                         kDesignName);

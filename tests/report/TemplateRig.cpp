@@ -4,6 +4,8 @@
 #include "ChartConfigurations.h"
 #include "PageLayout.h"
 
+#include <QDir>
+
 const TemplateCase kTemplateCases[7] = {
     {"KRV52V1_Report", "COMPRESSION TEST", 0, {39.9, 104.1, 129.7, 76.2}, "PieChart", "RvCustomConnection1", {409, 217}, 172.91},
     {"KRV52V1_HP_Report", "Common rail pressure test", 63.68, {40.0, 97.5, 133.7, 76.2}, "GraficoHP", "RvCustomConnection6", {285, 177}, 180.53},
@@ -70,4 +72,11 @@ QList<report::PageItem> itemsOf(const report::ReportPage& page, report::PageItem
             items.push_back(item);
     }
     return items;
+}
+
+QString keepPath(const QString& name)
+{
+    const QDir dir(QDir::temp().filePath(QStringLiteral("report")));
+    dir.mkpath(QStringLiteral("."));
+    return dir.filePath(name);
 }

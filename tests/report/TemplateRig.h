@@ -50,6 +50,9 @@ public:
     int rowRequests = 0;
 };
 
+// Where a test keeps a picture or a PDF for a look by eye: <temp>/report/<name>.
+QString keepPath(const QString& name);
+
 // Looks up generated items.
 const report::PageItem* findText(const report::ReportPage& page, const QString& text);
 QList<report::PageItem> itemsOf(const report::ReportPage& page, report::PageItem::Kind kind);

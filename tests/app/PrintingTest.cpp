@@ -1,0 +1,258 @@
+// The print operation of the saved screens: the details read anew from the settings file, the
+// parameters it sets, the edition's logo, the windows it runs and the picture of the chart.
+#include "Form1Fixture.h"
+
+#include "DataConnection.h"
+#include "IniFile.h"
+#include "MessageBox.h"
+#include "PromptEdit.h"
+#include "ReportPreview.h"
+#include "ReportProject.h"
+#include "ReportSystem.h"
+#include "ScriptedInteraction.h"
+#include "Snapshot.h"
+#include "setup/TForm2.h"
+#include "setup/TForm3.h"
+
+#include <QFile>
+#include <QPushButton>
+
+namespace {
+
+using Project = std::unique_ptr<report::ReportProject> TForm1::*;
+
+struct PrintButton {
+    const char* button;
+    Project project;
+};
+
+const PrintButton kPrintButtons[] = {
+    {"btnPrintCompression", &TForm1::RvProject1}, {"btnPrintHP", &TForm1::RvProject2},
+    {"btnPrintAdblue", &TForm1::RvProject3},      {"btnPrintFuel", &TForm1::RvProject4},
+    {"btnPrintSavedCooling", &TForm1::RvProject5}, {"btnPrintSavedOil", &TForm1::RvProject7},
+    {"btnPrintSavedFsi", &TForm1::RvProject8},
+};
+
+const char* const kWorkshopParams[] = {"Workshop_Name",    "Workshop_Address1", "Workshop_Address2",
+                                       "Workshop_Website", "Workshop_Phone",    "Workshop_Email"};
+
+const char kFullDetails[] =
+    "[Customer_Details]\r\nVIN=WVWZZZ1JZXW000001\r\nBrand=Volkswagen\r\nModel=Golf\r\nPlate=1234 ABC\r\n"
+    "Name=Ana\r\nSurname=García\r\n"
+    "[Workshop_Details]\r\nWorkshop_Name=Talleres Norte\r\nWorkshop_Address1=Calle Mayor 12\r\n"
+    "Workshop_Address2=28013 Madrid\r\nWorkshop_Website=www.talleresnorte.es\r\nWorkshop_Phone=910 000 000\r\n"
+    "Workshop_Email=taller@talleresnorte.es\r\n";
+
+} // namespace
+
+class Printing : public Form1Test {
+protected:
+    void SetUp() override { Form1Test::SetUp(); }
+
+    void start(bool velko = false)
+    {
+        if (velko)
+            createVelkoForm();
+        else
+            createForm();
+        form->RvSystem1->setInteraction(&person);
+    }
+    void writeSettings(const QByteArray& text)
+    {
+        QFile ini(dir.filePath(QStringLiteral("Tester.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(text);
+    }
+    void press(const char* name)
+    {
+        auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+    // Prints through the preview and returns the page it showed, kept as a snapshot.
+    report::ReportPage printPreviewed(const char* button)
+    {
+        const QString file = dir.filePath(QStringLiteral("page%1.ndr").arg(++snapshots));
+        person.on(QStringLiteral("OutputOptions"), [](QDialog& w) { ScriptedInteraction::press(w, "btnOk"); });
+        person.on(QStringLiteral("ReportPreview"), [file](QDialog& w) {
+            static_cast<report::ReportPreview&>(w).saveTo(file, QStringLiteral("Rave Snapshot Files (*.ndr)"));
+            w.reject();
+        });
+        press(button);
+        const QList<report::ReportPage> pages = report::Snapshot::load(file);
+        return pages.value(0);
+    }
+    static QStringList textsOf(const report::ReportPage& page)
+    {
+        QStringList texts;
+        for (const report::PageItem& item : page.items) {
+            if (item.kind == report::PageItem::Kind::Text && !item.text.isEmpty())
+                texts << item.text;
+        }
+        return texts;
+    }
+    static int countOf(const report::ReportPage& page, report::PageItem::Kind kind)
+    {
+        return int(std::count_if(page.items.begin(), page.items.end(), [kind](const auto& i) { return i.kind == kind; }));
+    }
+    QString param(Project project, const char* name) const { return (form.get()->*project)->GetParam(name); }
+
+    ScriptedInteraction person;
+    int snapshots = 0;
+};
+
+TEST_F(Printing, WithoutASettingsFileTheDetailsArePrefixesAndTheWorkshopParametersAreRemoved)
+{
+    start();
+    form->RvProject4->SetParam(QStringLiteral("Workshop_Name"), QStringLiteral("from before"));
+    press("btnPrintFuel");
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(param(&TForm1::RvProject4, "VIN"), "VIN: ");
+    EXPECT_EQ(param(&TForm1::RvProject4, "Brand"), "Brand: ");
+    EXPECT_EQ(param(&TForm1::RvProject4, "Model"), "Model: ");
+    EXPECT_EQ(param(&TForm1::RvProject4, "Plate"), "Plate: ");
+    EXPECT_EQ(param(&TForm1::RvProject4, "Name"), "Name:  ");
+    for (const char* name : kWorkshopParams)
+        EXPECT_FALSE(form->RvProject4->params().contains(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(form->RvProject4->params().contains(QStringLiteral("Logotipo")));
+    EXPECT_TRUE(form->CustomerVin.isEmpty() && form->CustomerSurname.isEmpty() && form->WorkshopEmail.isEmpty());
+}
+
+TEST_F(Printing, CancelInTheSetupPrintsNothingAndKeepsTheParameters)
+{
+    writeSettings(kFullDetails);
+    start();
+    press("btnPrintFuel");
+    EXPECT_EQ(person.shownWindows, QStringList{"OutputOptions"});
+    EXPECT_FALSE(form->RvProject4->isOpen());
+    EXPECT_EQ(param(&TForm1::RvProject4, "VIN"), "VIN: WVWZZZ1JZXW000001");
+    EXPECT_EQ(param(&TForm1::RvProject4, "Workshop_Name"), "Talleres Norte");
+}
+
+TEST_F(Printing, EveryButtonSetsTheDetailsOnItsOwnProjectOnly)
+{
+    writeSettings(kFullDetails);
+    start();
+    for (const PrintButton& b : kPrintButtons) {
+        SCOPED_TRACE(b.button);
+        const QMap<QString, QString> before = (form.get()->*b.project)->params();
+        press(b.button);
+        const QMap<QString, QString> params = (form.get()->*b.project)->params();
+        EXPECT_EQ(params.value("VIN"), "VIN: WVWZZZ1JZXW000001");
+        EXPECT_EQ(params.value("Brand"), "Brand: Volkswagen");
+        EXPECT_EQ(params.value("Model"), "Model: Golf");
+        EXPECT_EQ(params.value("Plate"), "Plate: 1234 ABC");
+        EXPECT_EQ(params.value("Name"), "Name: Ana García");
+        EXPECT_EQ(params.value("Workshop_Name"), "Talleres Norte");
+        EXPECT_EQ(params.value("Workshop_Address1"), "Calle Mayor 12");
+        EXPECT_EQ(params.value("Workshop_Address2"), "28013 Madrid");
+        EXPECT_EQ(params.value("Workshop_Website"), "www.talleresnorte.es");
+        EXPECT_EQ(params.value("Workshop_Phone"), "910 000 000");
+        EXPECT_EQ(params.value("Workshop_Email"), "taller@talleresnorte.es");
+        EXPECT_EQ(params.size(), 11);
+        EXPECT_TRUE(before.isEmpty());
+    }
+    EXPECT_EQ(form->CustomerName, "Ana");
+    EXPECT_EQ(form->WorkshopAddress2, "28013 Madrid");
+}
+
+TEST_F(Printing, ANameWithoutSurnameEndsInOneBlank)
+{
+    writeSettings("[Customer_Details]\r\nName=Ana\r\n");
+    start();
+    press("btnPrintHP");
+    EXPECT_EQ(param(&TForm1::RvProject2, "Name"), "Name: Ana ");
+}
+
+TEST_F(Printing, TheReportCarriesTheFileNotACancelledDialog)
+{
+    writeSettings("[Workshop_Details]\r\nWorkshop_Name=Talleres Norte\r\n");
+    start();
+    TForm3 workshop(form->AppDir, form.get());
+    TForm2 customer(form->AppDir, form.get());
+    form->setDetailsDialogs(&workshop, &customer);
+    auto* edit = workshop.findChild<ui::PromptEdit*>(QStringLiteral("editName"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("Typed, never saved"));
+    workshop.btnSetupCancelClick();
+    press("btnPrintSavedOil");
+    EXPECT_EQ(param(&TForm1::RvProject7, "Workshop_Name"), "Talleres Norte");
+    // Written by other means while the program runs: the next print carries it.
+    ini::IniFile(form->AppDir + QStringLiteral("Tester.ini"))
+        .WriteString(QStringLiteral("Workshop_Details"), QStringLiteral("Workshop_Name"), QStringLiteral("Taller Sur"));
+    press("btnPrintSavedOil");
+    EXPECT_EQ(param(&TForm1::RvProject7, "Workshop_Name"), "Taller Sur");
+}
+
+TEST_F(Printing, TheVelkoEditionPrintsTheLogoAndTheOwnEditionNever)
+{
+    start();
+    for (const PrintButton& b : kPrintButtons)
+        press(b.button);
+    for (const PrintButton& b : kPrintButtons)
+        EXPECT_FALSE((form.get()->*b.project)->params().contains(QStringLiteral("Logotipo"))) << b.button;
+    EXPECT_EQ(countOf(printPreviewed("btnPrintFuel"), report::PageItem::Kind::Image), 0);
+
+    form.reset();
+    start(true);
+    for (const PrintButton& b : kPrintButtons) {
+        press(b.button);
+        EXPECT_EQ(param(b.project, "Logotipo"), "Velko") << b.button;
+    }
+    EXPECT_EQ(countOf(printPreviewed("btnPrintFuel"), report::PageItem::Kind::Image), 1);
+}
+
+TEST_F(Printing, TheSavedTestReachesThePageAndEachPrintAsksForTheChartAgain)
+{
+    writeSettings(kFullDetails);
+    start();
+    waitForFirstPass();
+    plugTester();
+    reply("KRV52_SFUE|0123|0187");
+    int rows = 0;
+    const auto handler = form->RvCustomConnection3->OnGetRow;
+    form->RvCustomConnection3->OnGetRow = [&rows, handler](report::DataConnection* c) {
+        ++rows;
+        handler(c);
+    };
+
+    const report::ReportPage first = printPreviewed("btnPrintFuel");
+    const QStringList texts = textsOf(first);
+    for (const char* text : {"Fuel pressure test", "Pressure:", "12,3 Bar", "Max. Pressure:", "18,7 Bar",
+                             "Talleres Norte", "VIN: WVWZZZ1JZXW000001", "Name: Ana García"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+    ASSERT_EQ(countOf(first, report::PageItem::Kind::Picture), 1);
+    EXPECT_EQ(rows, 1);
+
+    reply("KRV52_SFUE|0050|0250");
+    const report::ReportPage second = printPreviewed("btnPrintFuel");
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(textsOf(second).contains(QStringLiteral(" 5,0 Bar")));
+    const auto pictureOf = [](const report::ReportPage& page) {
+        for (const report::PageItem& item : page.items) {
+            if (item.kind == report::PageItem::Kind::Picture)
+                return item.picture;
+        }
+        return report::PictureData{};
+    };
+    EXPECT_EQ(pictureOf(second).size, QSize(285, 177));
+    EXPECT_NE(pictureOf(second).picture, pictureOf(first).picture);
+}
+
+TEST_F(Printing, AnEngineErrorReachesTheDefaultErrorBoxAndTheProjectStaysOpen)
+{
+    start();
+    delete form->RvCustomConnection3;
+    form->RvCustomConnection3 = nullptr;
+    person.on(QStringLiteral("OutputOptions"), [](QDialog& w) { ScriptedInteraction::press(w, "btnOk"); });
+    press("btnPrintFuel");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, "Data connection RvCustomConnection3 not found.");
+    EXPECT_EQ(boxes[0].flags, ui::MbOk | ui::MbIconError);
+    EXPECT_TRUE(form->RvProject4->isOpen());
+    // The other reports still print.
+    person.on(QStringLiteral("ReportPreview"), [](QDialog& w) { w.reject(); });
+    press("btnPrintSavedOil");
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(person.shownWindows.contains(QStringLiteral("ReportPreview")));
+}
