@@ -21,11 +21,17 @@ namespace {
 
 constexpr double kPixelsPerMm = 8;
 
-report::ReportPage fuelPage(bool logo)
+report::ReportPage samplePage(const TemplateCase& c, bool logo)
 {
-    TemplateRig rig(kTemplateCases[3]);
+    TemplateRig rig(c);
     rig.params = {{"Presion", "12,3 Bar"},
                   {"Presion_Maxima", "18,7 Bar"},
+                  {"Cilindro_1", "Cylinder # 1: 12,3 Bar"},
+                  {"Cilindro_2", "Cylinder # 2: 11,8 Bar"},
+                  {"Cilindro_3", "Cylinder # 3: 12,5 Bar"},
+                  {"Cilindro_4", "Cylinder # 4: 12,0 Bar"},
+                  {"Cilindro_5", "Cylinder # 5:  0,0 Bar"},
+                  {"Cilindro_6", "Cylinder # 6:  0,0 Bar"},
                   {"Workshop_Name", "Talleres Norte"},
                   {"Workshop_Address1", "Calle Mayor 12"},
                   {"Workshop_Address2", "28013 Madrid"},
@@ -40,6 +46,11 @@ report::ReportPage fuelPage(bool logo)
     if (logo)
         rig.params.insert(QStringLiteral("Logotipo"), QStringLiteral("Velko"));
     return rig.generate();
+}
+
+report::ReportPage fuelPage(bool logo)
+{
+    return samplePage(kTemplateCases[3], logo);
 }
 
 QImage paintAt(const report::ReportPage& page, double pixelsPerMm)
@@ -132,10 +143,14 @@ TEST(PagePainter, ThePictureFillsItsBoxWidthAndTheLogoItsSlot)
     EXPECT_LT(badge.red(), 80);
 }
 
-TEST(PdfOutput, OneA4PageWithTheEnginesOwnInformation)
+class PdfOutput : public ::testing::TestWithParam<TemplateCase> {};
+
+TEST_P(PdfOutput, OneA4PageWithTheEnginesOwnInformation)
 {
-    const QByteArray pdf = report::PdfRenderer::renderToBytes({fuelPage(true)});
-    QFile kept(keepPath(QStringLiteral("fuel-velko.pdf")));
+    // The compression report in the own edition, the others with the logo.
+    const bool logo = GetParam().rowsY != 0;
+    const QByteArray pdf = report::PdfRenderer::renderToBytes({samplePage(GetParam(), logo)});
+    QFile kept(keepPath(QString::fromLatin1(GetParam().design) + QStringLiteral(".pdf")));
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
     kept.write(pdf);
     kept.close();
@@ -145,7 +160,7 @@ TEST(PdfOutput, OneA4PageWithTheEnginesOwnInformation)
     EXPECT_EQ(pdf.count("/Type /Page\n"), 1);
     EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595.000000 842.000000]")); // A4 in whole points
     EXPECT_TRUE(pdf.contains("LiberationSans-Bold"));
-    EXPECT_TRUE(pdf.contains("/Subtype /Image"));
+    EXPECT_EQ(pdf.contains("/Subtype /Image"), logo);
     // The last trailer names the information object the update wrote.
     const QString tail = QString::fromLatin1(pdf.mid(pdf.lastIndexOf("trailer")));
     const QRegularExpressionMatch info = QRegularExpression(QStringLiteral(R"(/Info (\d+) 0 R)")).match(tail);
@@ -165,6 +180,9 @@ TEST(PdfOutput, OneA4PageWithTheEnginesOwnInformation)
     ASSERT_TRUE(entry.hasMatch());
     EXPECT_TRUE(pdf.mid(entry.captured(1).toLongLong()).startsWith(info.captured(1).toLatin1() + " 0 obj"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, PdfOutput, ::testing::ValuesIn(kTemplateCases),
+                         [](const auto& p) { return std::string(p.param.design); });
 
 TEST(Snapshot, KeepsThePagesAsGenerated)
 {
