@@ -27,12 +27,27 @@ struct CurlMultiDriver::Private {
         curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Private::timerCallback);
         curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
         timer.setSingleShot(true);
+        // A coarse timer may fire early; curl then finds nothing due and, its next time-out
+        // unchanged, asks for no new one.
+        timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, q, [this] { action(CURL_SOCKET_TIMEOUT, 0); });
+        // curl can leave an FTP transfer waiting for its data connection with neither a
+        // socket nor a time-out to wake it (when the passive-mode reply is read at once), so
+        // all transfers are run now and then while any runs.
+        nudge.setInterval(50);
+        QObject::connect(&nudge, &QTimer::timeout, q, [this] {
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            collectFinished();
+            if (running == 0)
+                nudge.stop();
+        });
     }
 
     ~Private()
     {
         timer.stop();
+        nudge.stop();
         for (auto& [socket, watch] : watches) {
             delete watch.read;
             delete watch.write;
@@ -103,6 +118,12 @@ struct CurlMultiDriver::Private {
         int running = 0;
         curl_multi_socket_action(multi, socket, events, &running);
         collectFinished();
+        // curl reports a time-out only when it changes; this re-arms the timer whatever the
+        // last report was.
+        long timeoutMs = -1;
+        curl_multi_timeout(multi, &timeoutMs);
+        if (timeoutMs >= 0)
+            timer.start(int(timeoutMs));
     }
 
     void collectFinished()
@@ -122,6 +143,7 @@ struct CurlMultiDriver::Private {
     CurlMultiDriver* q;
     CURLM* multi = nullptr;
     QTimer timer;
+    QTimer nudge;
     std::map<curl_socket_t, Watch> watches;
 };
 
@@ -132,6 +154,7 @@ CurlMultiDriver::~CurlMultiDriver() = default;
 void CurlMultiDriver::add(void* easy)
 {
     curl_multi_add_handle(d->multi, static_cast<CURL*>(easy));
+    d->nudge.start();
 }
 
 void CurlMultiDriver::remove(void* easy)
