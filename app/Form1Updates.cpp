@@ -2,12 +2,283 @@
 // the flasher, and the exchange of a downloaded executable at shutdown.
 #include "TForm1.h"
 
-void TForm1::createUpdateComponents() {}
+#include "CodeSignature.h"
+#include "FieldConversion.h"
+#include "FtpClient.h"
+#include "IniFile.h"
+#include "MessageBox.h"
 
-void TForm1::FormActivate() {}
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QStyle>
 
-void TForm1::pnlUpdateClick() {}
+namespace {
 
-void TForm1::closeUpdateConnection() {}
+// This program's own version in hundredths, as the status bar shows it (1.05).
+constexpr qint32 kOwnVersion = 105;
+// The client's transfer time-out: 1092 ticks of 55 ms, about a minute.
+constexpr std::chrono::milliseconds kTransferTimeout{1092 * 55};
 
-void TForm1::installDownloadedExecutable() {}
+const QString kVersion = QStringLiteral("version");
+const QString kExe = QStringLiteral("exe");
+const QString kFirmware = QStringLiteral("firmware");
+
+// The update server: section "Update_Server" of "Tester.ini" (keys Host, Port, User,
+// Password). The password is handed to the client only: it is never logged or shown. The
+// file that holds it is kept readable by its owner alone.
+void applyServerSettings(ftp::FtpClient& client, const QString& appDir)
+{
+    const QString path = appDir + QStringLiteral("Tester.ini");
+    const ini::IniFile settings(path);
+    const QString section = QStringLiteral("Update_Server");
+    client.setServerAddress(settings.ReadString(section, QStringLiteral("Host"), QString()));
+    client.setPort(text::ToInt(settings.ReadString(section, QStringLiteral("Port"), QStringLiteral("21"))).value_or(0));
+    client.setUserName(settings.ReadString(section, QStringLiteral("User"), QString()));
+    const QString password = settings.ReadString(section, QStringLiteral("Password"), QString());
+    client.setPassword(password);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions now = QFile::permissions(path);
+    if (!password.isEmpty() && (now & others))
+        QFile::setPermissions(path, now & ~others);
+}
+
+// An integer of the version file; a missing value or one that is not an integer reads as 0.
+qint32 readVersion(const ini::IniFile& file, const QString& section)
+{
+    return text::ToInt(file.ReadString(section, QStringLiteral("Version"), QString())).value_or(0);
+}
+
+void restyle(QWidget* widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+// The update button's mouse events. A release is handed to the button first, so that its
+// click comes before the mouse-up, as it does for the panel the button stands for.
+class MouseEventsFilter : public QObject {
+public:
+    explicit MouseEventsFilter(TForm1* form) : QObject(form), form_(form) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            ui::guarded([this] { form_->pnlUpdateMouseDown(); });
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (releasing_)
+                return false;
+            releasing_ = true;
+            QCoreApplication::sendEvent(watched, event);
+            releasing_ = false;
+            ui::guarded([this] { form_->pnlUpdateMouseUp(); });
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    TForm1* form_;
+    bool releasing_ = false;
+};
+
+} // namespace
+
+void TForm1::createUpdateComponents()
+{
+    FtpClient1 = new ftp::FtpClient(this);
+    FtpClient1->setObjectName(QStringLiteral("FtpClient1"));
+    FtpClient1->setTransferTimeout(kTransferTimeout);
+    connect(FtpClient1, &ftp::FtpClient::FtpStatus, this, [this](ftp::StatusCode code, const QString& info) {
+        ui::guarded([&] { FtpClient1FtpStatus(code, info); });
+    });
+    connect(FtpClient1, &ftp::FtpClient::FtpError, this, [this](int code, const QString& message) {
+        ui::guarded([&] { FtpClient1FtpError(code, message); });
+    });
+
+    StartProgram = [](const QString& program, const QStringList& arguments) {
+        QProcess::startDetached(program, arguments);
+    };
+    Beep = [] { QApplication::beep(); };
+
+    // The raised and lowered outer bevel of the panel.
+    pnlUpdate->setProperty("bevel", QStringLiteral("raised"));
+    pnlUpdate->setStyleSheet(pnlUpdate->styleSheet() + QStringLiteral(
+        "QPushButton#pnlUpdate[bevel=\"raised\"] { border: 1px solid; border-color: rgb(120,220,120) rgb(0,60,0) "
+        "rgb(0,60,0) rgb(120,220,120); padding: 0; }"
+        "QPushButton#pnlUpdate[bevel=\"lowered\"] { border: 1px solid; border-color: rgb(0,60,0) rgb(120,220,120) "
+        "rgb(120,220,120) rgb(0,60,0); padding: 1px 0 0 1px; }"));
+    pnlUpdate->installEventFilter(new MouseEventsFilter(this));
+}
+
+namespace {
+
+// A request with a purpose: refused while a connection is logged in.
+void request(TForm1& form, const QString& purpose)
+{
+    if (form.FtpClient1->UserLoggedIn())
+        return;
+    form.FtpMode = purpose;
+    applyServerSettings(*form.FtpClient1, form.AppDir);
+    try {
+        form.FtpClient1->Login();
+    } catch (const ftp::ConnectError&) {
+        form.LogLine(QStringLiteral("Conexion a internet no disponible!"));
+        form.FtpClient1->Logout();
+    }
+}
+
+} // namespace
+
+void TForm1::FormActivate()
+{
+    request(*this, kVersion);
+}
+
+void TForm1::pnlUpdateClick()
+{
+    request(*this, kFirmware);
+}
+
+void TForm1::pnlUpdateMouseDown()
+{
+    pnlUpdate->setProperty("bevel", QStringLiteral("lowered"));
+    restyle(pnlUpdate);
+}
+
+void TForm1::pnlUpdateMouseUp()
+{
+    pnlUpdate->setProperty("bevel", QStringLiteral("raised"));
+    restyle(pnlUpdate);
+}
+
+void TForm1::FtpClient1FtpStatus(int StatusCode, const QString&)
+{
+    switch (StatusCode) {
+    case ftp::scClose:
+        LogLine(QStringLiteral("Conexión cerrada"));
+        return;
+    case ftp::scOpen:
+        LogLine(QStringLiteral("Conectado a ") + FtpClient1->ServerAddress());
+        return;
+    case ftp::scLogout:
+        LogLine(QStringLiteral("Desconectado"));
+        return;
+    case ftp::scProgress:
+        LogLine(QString::number(FtpClient1->BytesTransferred()) + QStringLiteral(" bytes Transferred"));
+        return;
+    case ftp::scLogin:
+        break;
+    case ftp::scTransferOK:
+        LogLine(QStringLiteral("scTransferOK"));
+        break;
+    default:
+        return;
+    }
+
+    if (StatusCode == ftp::scLogin) {
+        if (FtpMode == kFirmware) {
+            WriteMemo1(QStringLiteral("Descargando firmware"));
+            QString remote;
+            for (int model = 1; model <= 4; ++model) {
+                if (LogoNumber == model) {
+                    WriteMemo1(QStringLiteral("Descargando modelo %1").arg(model));
+                    remote = QStringLiteral("/quorvex/tarnvale/firmware/model_%1/Quorvex.hex").arg(model);
+                }
+            }
+            if (FtpClient1->Retrieve(remote, AppDir + QStringLiteral("Quorvex.hex")))
+                LogLine(QStringLiteral("Descargado firmware nuevo"));
+        }
+        if (FtpMode == kVersion) {
+            if (FtpClient1->Retrieve(QStringLiteral("quorvex/tarnvale/version.ini"), AppDir + QStringLiteral("version.ini")))
+                LogLine(QStringLiteral("Se ha descargado version.ini"));
+        }
+        return;
+    }
+
+    // A download is complete. Only the version branch changes the purpose, and it comes last.
+    // Logout runs the event loop, so the window may have been closed (and the client
+    // destroyed) by the time it returns.
+    if (FtpMode == kFirmware) {
+        LogLine(QStringLiteral("Transferencia firmware completada"));
+        FtpClient1->Logout();
+        if (FtpClient1 && !FtpClient1->InProgress())
+            StartProgram(AppDir + QStringLiteral("Korlune.exe"), {QStringLiteral("English")});
+    }
+    if (FtpMode == kExe) {
+        LogLine(QStringLiteral("Transferencia Tarnvale.exe completada"));
+        FtpClient1->Logout();
+    }
+    if (FtpMode == kVersion) {
+        LogLine(QStringLiteral("Transferencia version.ini completada"));
+        const ini::IniFile versionFile(AppDir + QStringLiteral("version.ini"));
+        ServerPcVersion = readVersion(versionFile, QStringLiteral("PC_Version"));
+        LogLine(QStringLiteral("Version EXE servidor: ") + QString::number(ServerPcVersion));
+        ServerFirmwareVersion = readVersion(versionFile, QStringLiteral("Tarnvale_Version"));
+        LogLine(QStringLiteral("Version firmware Tarnvale servidor: ") + QString::number(ServerFirmwareVersion));
+        if (ServerPcVersion > kOwnVersion) {
+            LogLine(QStringLiteral("Actualizar programa."));
+            FtpMode = kExe;
+            if (FtpClient1->Retrieve(QStringLiteral("/quorvex/tarnvale/Tarnvale.exe"),
+                                     AppDir + QStringLiteral("Tarnvale_Nuevo.exe")))
+                LogLine(QStringLiteral("Descargado fichero Tarnvale.exe"));
+        } else {
+            LogLine(QStringLiteral("No es necesario actualizar"));
+            FtpClient1->Logout();
+        }
+        if (ServerFirmwareVersion > TesterFirmwareVersion)
+            LogLine(QStringLiteral("Actualizar firmware Tester !!!!"));
+    }
+}
+
+void TForm1::FtpClient1FtpError(int, const QString&)
+{
+    ui::MessageBox(this, QStringLiteral("Error de transmisión 1 !"), QStringLiteral("Information"), 0x140);
+}
+
+void TForm1::closeUpdateConnection()
+{
+    if (!FtpClient1 || !FtpClient1->Connected())
+        return;
+    // A logout waiting in a handler below this one returns once the connection is dropped.
+    FtpClient1->Abort();
+    FtpClient1->deleteLater();
+    FtpClient1 = nullptr;
+    QFile::remove(AppDir + QStringLiteral("Tarnvale_Nuevo.exe"));
+}
+
+void TForm1::installDownloadedExecutable()
+{
+    const QString download = AppDir + QStringLiteral("Tarnvale_Nuevo.exe");
+    const QString installed = AppDir + QStringLiteral("Tarnvale.exe");
+    const QString old = AppDir + QStringLiteral("Tarnvale_old.exe");
+    if (!QFile::exists(download))
+        return;
+    if (!signing::CodeSignature::samePublisher(options_.executablePath, download)) {
+        QFile::remove(download);
+        return;
+    }
+    Beep();
+    // A download arrives without the right to run; it gets the running executable's.
+    QFile::setPermissions(download, QFile::permissions(options_.executablePath));
+    QFile::remove(old);
+    const bool movedAway = QFile::rename(installed, old);
+    if (!QFile::rename(download, installed)) {
+        // The folder never lacks its executable: the running one goes back. The download
+        // stays, and the next close tries again.
+        if (movedAway)
+            QFile::rename(old, installed);
+        return;
+    }
+    QFile::remove(old);
+    ui::MessageBox(this, QStringLiteral("A new version of the software has been downloaded and installed!"),
+                   QStringLiteral("Software updated"), ui::MbIconInformation);
+}

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -35,6 +36,9 @@ class ReportProject;
 class ReportSystem;
 class PdfRenderer;
 class DataConnection;
+}
+namespace ftp {
+class FtpClient;
 }
 
 class TForm2;
@@ -174,6 +178,18 @@ public:
 
     // Updates (Form1Updates.cpp).
     // -- update members go here --
+    void FtpClient1FtpStatus(int StatusCode, const QString& InfoText);
+    void FtpClient1FtpError(int ErrorCode, const QString& ErrorText);
+    void pnlUpdateMouseDown();
+    void pnlUpdateMouseUp();
+    // Owned by the window; destroyed at shutdown when a connection is still open.
+    ftp::FtpClient* FtpClient1 = nullptr;
+    QString FtpMode;            // "version", "exe" or "firmware": what the open connection is for
+    qint32 ServerPcVersion = 0; // newest program version on the server, in hundredths
+    // Starts a program without a shell and without waiting for it; tests replace it.
+    std::function<void(const QString& program, const QStringList& arguments)> StartProgram;
+    // The default system sound; tests replace it.
+    std::function<void()> Beep;
 
     // The diagnostic log's lines, and its two ways of taking one.
     QStringList logLines() const;

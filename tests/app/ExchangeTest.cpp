@@ -1,0 +1,151 @@
+// The exchange of a downloaded executable when the main window closes.
+#include "UpdatesFixture.h"
+
+#include "FtpClient.h"
+#include "TestPki.h"
+
+#include <QFile>
+
+#include <functional>
+
+namespace {
+
+QByteArray release(char version)
+{
+    return QByteArray(50000, version) + "Tarnvale release " + version;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writePlain(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class ExchangeTest : public UpdatesTest {
+protected:
+    void SetUp() override
+    {
+        UpdatesTest::SetUp();
+        ASSERT_TRUE(pki.error().isEmpty()) << pki.error().toStdString();
+    }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    // The running executable, signed by the publisher and able to run.
+    void installRunning(const char* name = "Tarnvale.exe")
+    {
+        TestPki::writeSigned(path(name), release('5'), pki.publisher);
+        QFile::setPermissions(path(name), QFile::permissions(path(name)) | QFileDevice::ExeOwner);
+    }
+
+    const TestPki& pki = TestPki::shared();
+};
+
+TEST_F(ExchangeTest, VerifiedDownloadReplacesTheExecutable)
+{
+    installRunning();
+    writePlain(path("Tarnvale_old.exe"), "left over from an earlier exchange");
+    TestPki::writeSigned(path("Tarnvale_Nuevo.exe"), release('6'), pki.publisher);
+    const QByteArray download = fileBytes(path("Tarnvale_Nuevo.exe"));
+    createUpdateForm();
+    form->close();
+
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(fileBytes(path("Tarnvale.exe")) == download);
+    EXPECT_TRUE(QFile::permissions(path("Tarnvale.exe")) & QFileDevice::ExeOwner);
+    EXPECT_FALSE(QFile::exists(path("Tarnvale_Nuevo.exe")));
+    EXPECT_FALSE(QFile::exists(path("Tarnvale_old.exe")));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, "A new version of the software has been downloaded and installed!");
+    EXPECT_EQ(boxes[0].caption, "Software updated");
+    EXPECT_EQ(boxes[0].flags, 0x40u);
+}
+
+TEST_F(ExchangeTest, RunningExecutableOfAnotherNameGetsTarnvaleExeBesideIt)
+{
+    installRunning("Tarnvale-1.05.exe");
+    TestPki::writeSigned(path("Tarnvale_Nuevo.exe"), release('6'), pki.publisher);
+    Form1Options options;
+    options.executablePath = path("Tarnvale-1.05.exe");
+    form = std::make_unique<TForm1>(bus, options);
+    form->Beep = [this] { ++beeps; };
+    waitForFirstPass();
+    form->close();
+
+    EXPECT_TRUE(QFile::exists(path("Tarnvale.exe")));
+    EXPECT_TRUE(QFile::exists(path("Tarnvale-1.05.exe")));
+    EXPECT_FALSE(QFile::exists(path("Tarnvale_Nuevo.exe")));
+    EXPECT_EQ(boxes.size(), 1);
+}
+
+TEST_F(ExchangeTest, DownloadThatFailsTheCheckIsDeletedSilently)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"unsigned", [this] { writePlain(path("Tarnvale_Nuevo.exe"), release('6')); }},
+        {"changed after signing",
+         [this] {
+             TestPki::writeSigned(path("Tarnvale_Nuevo.exe"), release('6'), pki.publisher);
+             QFile file(path("Tarnvale_Nuevo.exe"));
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(10);
+             file.write("7");
+         }},
+        {"another publisher",
+         [this] {
+             TestPki::writeSigned(path("Tarnvale_Nuevo.exe"), release('6'), pki.otherPublisher);
+         }},
+        {"running executable unsigned",
+         [this] {
+             writePlain(path("Tarnvale.exe"), release('5'));
+             TestPki::writeSigned(path("Tarnvale_Nuevo.exe"), release('6'), pki.publisher);
+         }},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        beeps = 0;
+        installRunning();
+        writePlain(path("Tarnvale_old.exe"), "left over");
+        c.make();
+        const QByteArray running = fileBytes(path("Tarnvale.exe"));
+        createUpdateForm();
+        form->close();
+        form.reset();
+
+        EXPECT_FALSE(QFile::exists(path("Tarnvale_Nuevo.exe"))) << c.name;
+        EXPECT_TRUE(fileBytes(path("Tarnvale.exe")) == running) << c.name;
+        EXPECT_EQ(fileBytes(path("Tarnvale_old.exe")), "left over") << c.name;
+        EXPECT_EQ(beeps, 0) << c.name;
+        EXPECT_TRUE(boxes.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(ExchangeTest, OpenConnectionAtCloseDropsTheDownload)
+{
+    startServer();
+    installRunning();
+    createUpdateForm();
+    form->LogoNumber = 5; // logs in and stays logged in
+    form->pnlUpdateClick();
+    ASSERT_TRUE(waitForLog("Descargando firmware"));
+    ASSERT_TRUE(form->FtpClient1->Connected());
+    TestPki::writeSigned(path("Tarnvale_Nuevo.exe"), release('6'), pki.publisher);
+    const QByteArray running = fileBytes(path("Tarnvale.exe"));
+    form->close();
+
+    EXPECT_EQ(form->FtpClient1, nullptr);
+    EXPECT_FALSE(QFile::exists(path("Tarnvale_Nuevo.exe")));
+    EXPECT_TRUE(fileBytes(path("Tarnvale.exe")) == running);
+    EXPECT_EQ(beeps, 0);
+    EXPECT_TRUE(boxes.isEmpty());
+}

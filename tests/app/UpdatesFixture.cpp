@@ -1,0 +1,102 @@
+#include "UpdatesFixture.h"
+
+#include "FtpClient.h"
+#include "IniFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
+#include <QWidget>
+
+void UpdatesTest::SetUp()
+{
+    Form1Test::SetUp();
+    ASSERT_TRUE(serverRoot.isValid());
+}
+
+void UpdatesTest::serve(const QString& remotePath, const QByteArray& bytes)
+{
+    const QString path = serverRoot.filePath(remotePath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void UpdatesTest::startServer(const QString& serverPassword)
+{
+    password = serverPassword;
+    FtpTestServer::Options options;
+    options.user = QStringLiteral("workshop");
+    options.password = password;
+    server = std::make_unique<FtpTestServer>(serverRoot.path(), options);
+    QString error;
+    ASSERT_TRUE(server->start(&error)) << error.toStdString();
+    writeServerSettings(QStringLiteral("127.0.0.1"), server->port(), password);
+}
+
+void UpdatesTest::writeServerSettings(const QString& host, int port, const QString& serverPassword)
+{
+    ini::IniFile settings(dir.filePath(QStringLiteral("Tester.ini")));
+    const QString section = QStringLiteral("Update_Server");
+    if (!host.isEmpty())
+        settings.WriteString(section, QStringLiteral("Host"), host);
+    settings.WriteString(section, QStringLiteral("Port"), QString::number(port));
+    settings.WriteString(section, QStringLiteral("User"), QStringLiteral("workshop"));
+    settings.WriteString(section, QStringLiteral("Password"), serverPassword);
+}
+
+void UpdatesTest::createUpdateForm()
+{
+    createForm(true);
+    form->FtpClient1->setTransferTimeout(std::chrono::seconds(5));
+    form->StartProgram = [this](const QString& program, const QStringList& arguments) {
+        started.push_back({program, arguments, form->FtpClient1 && form->FtpClient1->Connected()});
+    };
+    form->Beep = [this] { ++beeps; };
+    // No tester: the first pass clears the log and notes the wait.
+    waitForFirstPass();
+    form->ClearLog();
+}
+
+void UpdatesTest::activate()
+{
+    if (form->isVisible() && form->isActiveWindow()) {
+        static QWidget* other = new QWidget;
+        other->show();
+        other->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    }
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+}
+
+bool UpdatesTest::waitForLog(const QString& line)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!logHas(line) && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return logHas(line);
+}
+
+bool UpdatesTest::waitForBox()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (boxes.isEmpty() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !boxes.isEmpty();
+}
+
+QStringList UpdatesTest::logWithoutProgress() const
+{
+    QStringList lines;
+    for (const QString& line : form->logLines())
+        if (!line.endsWith(QLatin1String(" bytes Transferred")))
+            lines << line;
+    return lines;
+}

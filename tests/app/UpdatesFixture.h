@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Form1Fixture.h"
+#include "FtpTestServer.h"
+
+#include <QStringList>
+
+#include <memory>
+
+struct StartedProgram {
+    QString program;
+    QStringList arguments;
+    bool connectionOpen; // whether the FTP client still had a connection when it was started
+};
+
+// The main window with a real FTP update server on 127.0.0.1, named in "Tester.ini". The
+// flasher start and the beep are recorded, not done.
+class UpdatesTest : public Form1Test {
+protected:
+    void SetUp() override;
+
+    // Serves `bytes` at `remotePath` below the server's root.
+    void serve(const QString& remotePath, const QByteArray& bytes);
+    void serveVersionFile(const QByteArray& text) { serve(QStringLiteral("quorvex/tarnvale/version.ini"), text); }
+    // Starts the server and writes its settings; an empty host leaves the key out.
+    void startServer(const QString& password = QStringLiteral("pw-Xq7!"));
+    void writeServerSettings(const QString& host, int port, const QString& password);
+    // Builds the window and replaces its flasher start and beep.
+    void createUpdateForm();
+
+    // Makes the main window the active window, so that it is activated (again).
+    void activate();
+    // Runs the event loop until the log holds `line` (at most 10 s).
+    bool waitForLog(const QString& line);
+    // Runs the event loop until a message box has been shown (at most 10 s).
+    bool waitForBox();
+    // The log without the lines of download progress.
+    QStringList logWithoutProgress() const;
+
+    QTemporaryDir serverRoot;
+    std::unique_ptr<FtpTestServer> server;
+    QString password;
+    QList<StartedProgram> started;
+    int beeps = 0;
+};

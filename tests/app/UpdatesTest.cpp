@@ -1,0 +1,255 @@
+// The version check, the executable and firmware downloads and the flasher start, against a
+// real FTP server.
+#include "UpdatesFixture.h"
+
+#include "FtpClient.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QByteArray firmwareOf(int model)
+{
+    return ":020000040000FA\r\n:0400000000" + QByteArray::number(model) + "0000FB\r\n:00000001FF\r\n";
+}
+
+} // namespace
+
+TEST_F(UpdatesTest, VersionCheckWithNoNewerProgramLogsOut)
+{
+    serveVersionFile("[PC_Version]\r\nVersion=105\r\n[Tarnvale_Version]\r\nVersion=7\r\n");
+    startServer();
+    createUpdateForm();
+    activate();
+    ASSERT_TRUE(waitForLog("Desconectado"));
+    EXPECT_EQ(logWithoutProgress(), (QStringList{"Conectado a 127.0.0.1", "Se ha descargado version.ini", "scTransferOK",
+                                                 "Transferencia version.ini completada", "Version EXE servidor: 105",
+                                                 "Version firmware Tarnvale servidor: 7", "No es necesario actualizar",
+                                                 "Desconectado"}));
+    EXPECT_TRUE(logHas("58 bytes Transferred"));
+    EXPECT_EQ(form->ServerPcVersion, 105);
+    EXPECT_EQ(form->ServerFirmwareVersion, 7);
+    EXPECT_FALSE(form->FtpClient1->Connected());
+    EXPECT_FALSE(QFile::exists(dir.filePath("Tarnvale_Nuevo.exe")));
+    EXPECT_TRUE(boxes.isEmpty());
+    // The password stays out of the log, and its file is for its owner's eyes only.
+    for (const QString& line : form->logLines())
+        EXPECT_FALSE(line.contains(password)) << line.toStdString();
+    EXPECT_FALSE(QFile::permissions(dir.filePath("Tester.ini")) &
+                 (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
+}
+
+TEST_F(UpdatesTest, NewerProgramIsDownloadedOnTheSameConnection)
+{
+    const QByteArray release = QByteArray(200000, 'x') + "new release";
+    serveVersionFile("[PC_Version]\r\nVersion=106\r\n");
+    serve("quorvex/tarnvale/Tarnvale.exe", release);
+    startServer();
+    createUpdateForm();
+    activate();
+    ASSERT_TRUE(waitForLog("Desconectado"));
+    EXPECT_EQ(logWithoutProgress(),
+              (QStringList{"Conectado a 127.0.0.1", "Se ha descargado version.ini", "scTransferOK",
+                           "Transferencia version.ini completada", "Version EXE servidor: 106",
+                           "Version firmware Tarnvale servidor: 0", "Actualizar programa.",
+                           "Descargado fichero Tarnvale.exe", "scTransferOK", "Transferencia Tarnvale.exe completada",
+                           "Desconectado"}));
+    EXPECT_EQ(form->FtpMode, "exe");
+    EXPECT_TRUE(fileBytes(dir.filePath("Tarnvale_Nuevo.exe")) == release);
+    EXPECT_TRUE(started.isEmpty());
+}
+
+TEST_F(UpdatesTest, VersionFileValuesAndTheFirmwareLine)
+{
+    struct Case {
+        const char* file;
+        qint32 tester;
+        qint32 pc, firmware;
+        bool firmwareLine;
+    };
+    const Case cases[] = {
+        {"[Other]\r\nVersion=300\r\n", 9999, 0, 0, false},
+        {"[pc_version]\r\n version = 104 \r\n[TARNVALE_VERSION]\r\nVERSION=7\r\n", 7, 104, 7, false},
+        {"[Tarnvale_Version]\r\nVersion=8\r\n", 7, 0, 8, true},
+        {"[Tarnvale_Version]\r\nVersion=9999\r\n", 9999, 0, 9999, false},
+        {"[Tarnvale_Version]\r\nVersion=10000\r\n", 9999, 0, 10000, true},
+        {"[PC_Version]\r\nVersion=1.06\r\n[Tarnvale_Version]\r\nVersion=8 new\r\n", 7, 0, 0, false},
+    };
+    startServer();
+    createUpdateForm();
+    for (const Case& c : cases) {
+        serveVersionFile(c.file);
+        form->TesterFirmwareVersion = c.tester;
+        form->ClearLog();
+        activate();
+        ASSERT_TRUE(waitForLog("Desconectado")) << c.file;
+        EXPECT_EQ(form->ServerPcVersion, c.pc) << c.file;
+        EXPECT_EQ(form->ServerFirmwareVersion, c.firmware) << c.file;
+        EXPECT_EQ(logHas("Actualizar firmware Tester !!!!"), c.firmwareLine) << c.file;
+        EXPECT_TRUE(logHas("No es necesario actualizar")) << c.file;
+    }
+}
+
+TEST_F(UpdatesTest, FirmwareOfEachModelIsDownloadedThenTheFlasherStarts)
+{
+    for (int model = 1; model <= 4; ++model)
+        serve(QStringLiteral("quorvex/tarnvale/firmware/model_%1/Quorvex.hex").arg(model), firmwareOf(model));
+    startServer();
+    createUpdateForm();
+    for (int model = 1; model <= 4; ++model) {
+        form->ClearLog();
+        started.clear();
+        form->LogoNumber = model;
+        form->pnlUpdateClick();
+        ASSERT_TRUE(waitForLog("Desconectado")) << model;
+        EXPECT_EQ(logWithoutProgress(),
+                  (QStringList{"Conectado a 127.0.0.1", "Descargando firmware",
+                               QStringLiteral("Descargando modelo %1").arg(model), "Descargado firmware nuevo",
+                               "scTransferOK", "Transferencia firmware completada", "Desconectado"}))
+            << model;
+        EXPECT_TRUE(fileBytes(dir.filePath("Quorvex.hex")) == firmwareOf(model)) << model;
+        ASSERT_EQ(started.size(), 1) << model;
+        EXPECT_EQ(started[0].program, dir.filePath("Korlune.exe"));
+        EXPECT_EQ(started[0].arguments, QStringList{"English"});
+        EXPECT_FALSE(started[0].connectionOpen) << "started before the connection closed";
+    }
+}
+
+TEST_F(UpdatesTest, OtherLogoNumberDownloadsNothingAndStaysLoggedIn)
+{
+    serve("quorvex/tarnvale/firmware/model_1/Quorvex.hex", firmwareOf(1));
+    serveVersionFile("[PC_Version]\r\nVersion=105\r\n");
+    startServer();
+    createUpdateForm();
+    form->LogoNumber = 5;
+    form->pnlUpdateClick();
+    ASSERT_TRUE(waitForLog("Descargando firmware"));
+    pump(200);
+    EXPECT_EQ(logWithoutProgress(), (QStringList{"Conectado a 127.0.0.1", "Descargando firmware"}));
+    EXPECT_TRUE(form->FtpClient1->UserLoggedIn());
+    EXPECT_FALSE(QFile::exists(dir.filePath("Quorvex.hex")));
+
+    // Logged in: later requests change nothing.
+    form->LogoNumber = 1;
+    form->pnlUpdateClick();
+    activate();
+    pump(200);
+    EXPECT_EQ(form->FtpMode, "firmware");
+    EXPECT_EQ(logWithoutProgress(), (QStringList{"Conectado a 127.0.0.1", "Descargando firmware"}));
+    EXPECT_TRUE(started.isEmpty());
+}
+
+TEST_F(UpdatesTest, RequestsDuringADownloadLeaveItsPurpose)
+{
+    serveVersionFile("[PC_Version]\r\nVersion=105\r\n");
+    serve("quorvex/tarnvale/firmware/model_2/Quorvex.hex", firmwareOf(2));
+    startServer();
+    createUpdateForm();
+    bool requested = false;
+    // Runs after the window's own handler has started the download.
+    QObject::connect(form->FtpClient1, &ftp::FtpClient::FtpStatus, [&](ftp::StatusCode code, const QString&) {
+        if (code != ftp::scLogin || requested)
+            return;
+        requested = true;
+        ASSERT_TRUE(form->FtpClient1->InProgress());
+        if (form->FtpMode == "version")
+            form->pnlUpdateClick();
+        else
+            activate();
+    });
+
+    form->LogoNumber = 2;
+    activate();
+    ASSERT_TRUE(waitForLog("Desconectado"));
+    EXPECT_EQ(form->FtpMode, "version");
+    EXPECT_TRUE(logHas("No es necesario actualizar"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("Quorvex.hex")));
+    EXPECT_TRUE(started.isEmpty());
+
+    requested = false;
+    form->ClearLog();
+    form->pnlUpdateClick();
+    ASSERT_TRUE(waitForLog("Desconectado"));
+    EXPECT_EQ(form->FtpMode, "firmware");
+    EXPECT_FALSE(logHas("Transferencia version.ini completada"));
+    EXPECT_EQ(started.size(), 1);
+}
+
+TEST_F(UpdatesTest, ServerErrorShowsTheBoxAndLeavesTheConnectionLoggedIn)
+{
+    serve("quorvex/tarnvale/firmware/model_1/Quorvex.hex", firmwareOf(1));
+    startServer(); // no version file on the server
+    createUpdateForm();
+    activate();
+    ASSERT_TRUE(waitForLog("Se ha descargado version.ini"));
+    ASSERT_TRUE(waitForBox());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, "Error de transmisión 1 !");
+    EXPECT_EQ(boxes[0].caption, "Information");
+    EXPECT_EQ(boxes[0].flags, 0x140u);
+    EXPECT_EQ(form->ServerFirmwareVersion, 0);
+    EXPECT_TRUE(form->FtpClient1->UserLoggedIn());
+    form->LogoNumber = 1;
+    form->pnlUpdateClick();
+    pump(200);
+    EXPECT_EQ(form->FtpMode, "version");
+    EXPECT_FALSE(QFile::exists(dir.filePath("Quorvex.hex")));
+}
+
+TEST_F(UpdatesTest, RefusedLoginShowsTheBoxAndTheNextRequestLogsInAgain)
+{
+    serveVersionFile("[PC_Version]\r\nVersion=105\r\n");
+    startServer();
+    writeServerSettings(QStringLiteral("127.0.0.1"), server->port(), QStringLiteral("wrong"));
+    createUpdateForm();
+    activate();
+    ASSERT_TRUE(waitForBox());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, "Error de transmisión 1 !");
+    EXPECT_FALSE(form->FtpClient1->UserLoggedIn());
+
+    writeServerSettings(QStringLiteral("127.0.0.1"), server->port(), password);
+    activate();
+    EXPECT_TRUE(waitForLog("No es necesario actualizar"));
+}
+
+TEST_F(UpdatesTest, NoServerHostMeansNoInternetConnection)
+{
+    writeServerSettings(QString(), 21, QStringLiteral("pw"));
+    createUpdateForm();
+    form->pnlUpdateClick();
+    EXPECT_EQ(form->logLines(), QStringList{"Conexion a internet no disponible!"});
+    EXPECT_EQ(form->FtpMode, "firmware");
+    EXPECT_FALSE(form->FtpClient1->Connected());
+    pump(100);
+    EXPECT_TRUE(boxes.isEmpty());
+    // The next request tries again.
+    activate();
+    EXPECT_EQ(form->FtpMode, "version");
+    EXPECT_EQ(form->logLines().count("Conexion a internet no disponible!"), 2);
+}
+
+TEST_F(UpdatesTest, UpdateButtonLooksPressedWhileAnyMouseButtonIsDown)
+{
+    createUpdateForm();
+    form->pnlUpdate->show();
+    const QPoint centre = form->pnlUpdate->rect().center();
+    EXPECT_EQ(form->pnlUpdate->property("bevel").toString(), "raised");
+    QTest::mousePress(form->pnlUpdate, Qt::RightButton, {}, centre);
+    EXPECT_EQ(form->pnlUpdate->property("bevel").toString(), "lowered");
+    QTest::mouseRelease(form->pnlUpdate, Qt::RightButton, {}, centre);
+    EXPECT_EQ(form->pnlUpdate->property("bevel").toString(), "raised");
+    EXPECT_TRUE(form->FtpMode.isEmpty()) << "the right button made a request";
+
+    QTest::mouseClick(form->pnlUpdate, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(form->FtpMode, "firmware");
+    EXPECT_EQ(form->pnlUpdate->property("bevel").toString(), "raised");
+}
