@@ -162,6 +162,8 @@ void TForm1::pnlUpdateMouseUp()
 
 void TForm1::FtpClient1FtpStatus(int StatusCode, const QString&)
 {
+    if (!FtpClient1)
+        return; // the window has closed
     switch (StatusCode) {
     case ftp::scClose:
         LogLine(QStringLiteral("Conexión cerrada"));

@@ -122,9 +122,10 @@ struct FtpClient::Private {
         }
     }
 
-    // Ends everything without a word to the server.
+    // Ends everything without a word to the server; events not yet delivered are dropped.
     void drop()
     {
+        ++session;
         watchdog.stop();
         idleWatch.reset();
         releaseHandles();
@@ -281,7 +282,12 @@ struct FtpClient::Private {
     void post(StatusCode code, const QString& info)
     {
         QMetaObject::invokeMethod(
-            q, [client = q, code, info] { emit client->FtpStatus(code, info); }, Qt::QueuedConnection);
+            q,
+            [client = q, code, info, session = session] {
+                if (client->d->session == session)
+                    emit client->FtpStatus(code, info);
+            },
+            Qt::QueuedConnection);
     }
 
     void postError(int reply, CURLcode result)
@@ -290,7 +296,12 @@ struct FtpClient::Private {
         if (errorText[0])
             text += QStringLiteral(": ") + QString::fromUtf8(errorText);
         QMetaObject::invokeMethod(
-            q, [client = q, reply, text] { emit client->FtpError(reply, text); }, Qt::QueuedConnection);
+            q,
+            [client = q, reply, text, session = session] {
+                if (client->d->session == session)
+                    emit client->FtpError(reply, text);
+            },
+            Qt::QueuedConnection);
     }
 
     // --- curl callbacks -------------------------------------------------------------------
@@ -358,6 +369,7 @@ struct FtpClient::Private {
     State state = State::Closed;
     Job job = Job::None;
     bool greeted = false;
+    quint64 session = 0; // events of an earlier session are not delivered
     QFile file;
     qint64 bytes = 0;
 };

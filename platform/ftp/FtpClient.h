@@ -76,7 +76,8 @@ public:
     // returns false. The remote path is sent as written. Throws LocalFileError when the local
     // file cannot be created.
     bool Retrieve(const QString& remotePath, const QString& localPath, RetrieveMode mode = rmReplace);
-    // Drops the connection and any transfer at once; posts nothing.
+    // Drops the connection and any transfer at once. No event comes after it, not even one
+    // posted before.
     void Abort();
 
     bool Connected() const;     // a connection is open (in any state)
