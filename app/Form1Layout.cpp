@@ -125,7 +125,7 @@ void TForm1::createComponents()
     pnlUpdate->setFlat(true);
     pnlUpdate->setCursor(Qt::PointingHandCursor);
     pnlUpdate->setStyleSheet(QStringLiteral(
-        "QPushButton#pnlUpdate { background: rgb(0,160,0); color: white; font-weight: bold; border: 1px solid "
+        "QPushButton#pnlUpdate { background: rgb(0,128,0); color: white; font-weight: bold; font-family: Tahoma; font-size: 11px; border: 1px solid "
         "rgb(0,110,0); }"));
     pnlUpdate->hide();
     onClick(pnlUpdate, &TForm1::pnlUpdateClick);
