@@ -152,6 +152,7 @@ void TForm1::createComponents()
     Timer2 = new timer::PollTimer(200, this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setHandler([this] { ui::guarded([this] { Timer2Timer(); }); });
+    Timer2->start(); // enabled in the layout: it ticks from the start, sending only when marked
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(3000);

@@ -8,7 +8,11 @@
 #include "setup/TForm2.h"
 #include "setup/TForm3.h"
 
+#include "ActivationWatch.h"
+
 #include <QCloseEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -27,6 +31,20 @@ TForm1::TForm1(hid::HidDeviceController& hidCont, const Form1Options& options, Q
 {
     createComponents();
     FormCreate();
+    activation_ = new ActivationWatch(this, [this] { ui::guarded([this] { FormActivate(); }); });
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    // The layout's size is the outer size, frame included; the window opens centred.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setFixedSize(outerSize_.shrunkBy(frame));
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - QPoint(outerSize_.width() / 2, outerSize_.height() / 2));
 }
 
 TForm1::~TForm1() = default;
@@ -58,8 +76,9 @@ void TForm1::FormCreate()
 
     imgTester->move(96, 39);
 
-    // Outer size; the window has no resizable frame, so the client takes what the frame leaves.
-    setFixedSize(Memo1->isHidden() ? 900 : 1200, 600);
+    // The outer size; showEvent takes the frame off once the system has given the window one.
+    outerSize_ = QSize(Memo1->isHidden() ? 900 : 1200, 600);
+    setFixedSize(outerSize_);
 
     ini::IniFile settings(AppDir + QStringLiteral("Tester.ini"));
     OemBrand = settings.ReadString(QStringLiteral("OEM"), QStringLiteral("OEM"), QString());
@@ -69,6 +88,7 @@ void TForm1::FormCreate()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    activation_->stop();
     ui::guarded([this] { FormClose(); });
     QMainWindow::closeEvent(event);
 }
@@ -87,12 +107,6 @@ void TForm1::FormClose()
     }
 }
 
-void TForm1::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        ui::guarded([this] { FormActivate(); });
-}
 
 void TForm1::MenuCustomerOnClick()
 {

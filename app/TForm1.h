@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,7 @@ namespace ftp {
 class FtpClient;
 }
 
+class ActivationWatch;
 class TForm2;
 class TForm3;
 
@@ -236,7 +238,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The widgets of one live or saved screen that the replies write to.
@@ -290,6 +292,9 @@ private:
     void CloseSavedScreen(QWidget* screen);
 
     hid::HidDeviceController& HidCont;
+    ActivationWatch* activation_ = nullptr;
+    QSize outerSize_;
+    bool placed_ = false;
     Form1Options options_;
     QLabel* statusPanels_[2] = {nullptr, nullptr};
     TForm2* Form2 = nullptr;

@@ -38,7 +38,10 @@ void Form1Test::createForm(bool showLog, const QString* oem, bool realTimers)
     if (!realTimers) {
         constexpr int parked = 3600 * 1000;
         form->Timer1->setInterval(parked);
+        // Timer2 runs from the start; restarted so that its parked interval applies now.
+        form->Timer2->stop();
         form->Timer2->setInterval(parked);
+        form->Timer2->start();
         form->Timer3->setInterval(parked);
         form->Timer4->setInterval(parked);
     }

@@ -1,5 +1,7 @@
 #include "UpdatesFixture.h"
 
+#include <QDialog>
+
 #include "FtpClient.h"
 #include "IniFile.h"
 
@@ -64,10 +66,12 @@ void UpdatesTest::createUpdateForm()
 void UpdatesTest::activate()
 {
     if (form->isVisible() && form->isActiveWindow()) {
-        static QWidget* other = new QWidget;
-        other->show();
-        other->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+        // Another window of the program opens and closes, as a details dialog does.
+        QDialog other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        other.close();
     }
     form->show();
     form->activateWindow();
