@@ -7,7 +7,7 @@
 int main(int argc, char** argv)
 {
     ui::GuardedApplication app(argc, argv);
-    app.setApplicationDisplayName(QStringLiteral("Tarnvale"));
+    ui::setApplicationTitle(QStringLiteral("Tarnvale"));
 
     hid::HidApiController hidCont;
     Form1Options options;

@@ -5,7 +5,7 @@
 int main(int argc, char* argv[])
 {
     ui::GuardedApplication application(argc, argv);
-    application.setApplicationDisplayName(TPrincipal::ApplicationTitle);
+    ui::setApplicationTitle(TPrincipal::ApplicationTitle);
     hid::HidApiController hidCont;
     TPrincipal Principal(hidCont, QCoreApplication::applicationDirPath(), application.arguments().mid(1));
     Principal.show();

@@ -159,7 +159,8 @@ std::optional<long double> ToFloat(QStringView field)
 
 std::optional<quint32> HexToUInt(QStringView digits)
 {
-    const QStringView s = untilNul(digits);
+    // Used on firmware files, where a NUL is damage, not padding: it does not end the digits.
+    const QStringView s = digits;
     if (s.size() > 8)
         return std::nullopt;
     const auto value = readMagnitude(s, 0, 16, std::numeric_limits<quint32>::max());

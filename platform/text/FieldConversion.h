@@ -9,7 +9,7 @@
 namespace text {
 
 // Conversions of the fixed-position fields of tester replies. Each reads the field up to its
-// first NUL character; std::nullopt means the field does not read as a number.
+// first NUL character (but HexToUInt); std::nullopt means the field does not read as a number.
 
 // Whole number with the full integer rules: leading blanks, a sign, decimal digits, or a
 // hexadecimal number after "$", "x" or "0x" (x in either case). Nothing may follow.
@@ -24,7 +24,8 @@ std::optional<qint32> ToDecimalInt(QStringView field);
 std::optional<long double> ToFloat(QStringView field, const FormatSettings& settings);
 std::optional<long double> ToFloat(QStringView field);
 
-// Unsigned hexadecimal digits (either case), at least one, nothing else.
+// Unsigned hexadecimal digits (either case), at least one, nothing else; unlike the reply
+// fields above, a NUL does not end the digits and makes the conversion fail.
 std::optional<quint32> HexToUInt(QStringView digits);
 
 } // namespace text

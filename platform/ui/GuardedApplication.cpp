@@ -1,12 +1,25 @@
 #include "GuardedApplication.h"
 
-#include <QFont>
-
 #include "MessageBox.h"
+
+#include <QFont>
 
 #include <exception>
 
 namespace ui {
+
+namespace {
+QString& applicationTitle()
+{
+    static QString title;
+    return title;
+}
+} // namespace
+
+void setApplicationTitle(const QString& title)
+{
+    applicationTitle() = title;
+}
 
 QString errorBoxText(const QString& message)
 {
@@ -17,7 +30,7 @@ QString errorBoxText(const QString& message)
 
 void showDefaultErrorBox(const QString& message)
 {
-    MessageBox(QApplication::activeWindow(), errorBoxText(message), QGuiApplication::applicationDisplayName(),
+    MessageBox(QApplication::activeWindow(), errorBoxText(message), applicationTitle(),
                MbOk | MbIconError);
 }
 

@@ -11,8 +11,12 @@ namespace ui {
 // character has a higher code than the full stop.
 QString errorBoxText(const QString& message);
 
+// The application's title, the caption of the default error box. Kept apart from Qt's display
+// name, which some platforms append to every window caption.
+void setApplicationTitle(const QString& title);
+
 // Shows the default error box: error icon, the application title as caption
-// (QGuiApplication::applicationDisplayName()), errorBoxText(message) as text, over the active
+// (setApplicationTitle), errorBoxText(message) as text, over the active
 // window. Goes through ui::MessageBox, so its test hook sees it.
 void showDefaultErrorBox(const QString& message);
 

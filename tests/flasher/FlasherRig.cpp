@@ -1,5 +1,6 @@
 #include "FlasherRig.h"
 
+#include "GuardedApplication.h"
 #include "HexFixture.h"
 #include "MessageBox.h"
 
@@ -11,7 +12,7 @@
 
 FlasherRig::FlasherRig(const QStringList& arguments, std::chrono::milliseconds replyBound)
 {
-    QGuiApplication::setApplicationDisplayName(TPrincipal::ApplicationTitle);
+    ui::setApplicationTitle(TPrincipal::ApplicationTitle);
     ui::setMessageBoxHandler([this](QWidget*, const QString& text, const QString& caption, unsigned flags) {
         boxes.append({text, caption, flags});
         return ui::IdOk;

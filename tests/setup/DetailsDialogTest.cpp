@@ -1,6 +1,7 @@
 #include "DetailsDialogCases.h"
 
 #include "FileSizeLimit.h"
+#include "GuardedApplication.h"
 #include "MessageBoxRecorder.h"
 #include "PromptEdit.h"
 
@@ -41,7 +42,7 @@ QByteArray fullFile(const Values& customer, const Values& workshop)
 
 class DetailsDialogTest : public ::testing::TestWithParam<DialogCase> {
 protected:
-    void SetUp() override { QGuiApplication::setApplicationDisplayName(QStringLiteral("Tarnvale")); }
+    void SetUp() override { ui::setApplicationTitle(QStringLiteral("Tarnvale")); }
 
     QString appDir() const { return folder_.path() + u'/'; }
     QString iniPath() const { return appDir() + QStringLiteral("Tester.ini"); }

@@ -157,7 +157,7 @@ TEST(HexToUInt, TakesOneToEightHexDigits)
         {field("0004"),      4u},
         {field("FFFFFFFF"),  0xFFFFFFFFu},
         {field("000A8000"),  0xA8000u},
-        {field("1F\0\0"),    0x1Fu},
+        {field("1F\0\0"),    std::nullopt},
         {field("100000000"), std::nullopt},
         {field(""),          std::nullopt},
         {field("G1"),        std::nullopt},

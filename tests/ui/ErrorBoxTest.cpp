@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ErrorBoxText, ::testing::ValuesIn(textCases));
 
 class ErrorBox : public ::testing::Test {
 protected:
-    void SetUp() override { QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvex tester updater")); }
+    void SetUp() override { ui::setApplicationTitle(QStringLiteral("Quorvex tester updater")); }
 
     void expectOneErrorBox(const QString& text)
     {
