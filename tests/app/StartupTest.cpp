@@ -37,6 +37,8 @@ TEST_F(Form1Test, StartsWithVersionPointThenDecimalComma)
     EXPECT_EQ(form->TesterFirmwareVersion, 9999);
     EXPECT_EQ(form->ServerFirmwareVersion, 0);
     EXPECT_TRUE(form->pnlUpdate->isHidden());
+    EXPECT_TRUE(form->Timer2->isEnabled()) << "the value poll ticks from the start";
+    EXPECT_FALSE(form->Timer1->isEnabled());
     EXPECT_EQ(form->imgTester->pos(), QPoint(96, 39));
     EXPECT_EQ(form->imgTester->size(), QSize(700, 487));
     EXPECT_EQ(form->imgUsb->geometry(), QRect(581, 379, 100, 34));
