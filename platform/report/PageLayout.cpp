@@ -160,6 +160,7 @@ void PageLayout::placeText(const TemplateElement& element, const QRectF& box, co
     item.text = text;
     item.font = element.font;
     item.align = element.align;
+    item.truncates = element.truncate;
     const double height = lineHeightMm(element.font);
     item.rect = QRectF(box.x(), box.y(), box.width(), height);
     const double width = textWidthMm(text, element.font);

@@ -75,7 +75,14 @@ public:
         const double pixels = item.font.pointSize / 72 * toDevice_.m22() * kMmPerInch;
         font.setPointSizeF(pixels * 72 / painter_.device()->logicalDpiY());
         const QFontMetricsF metrics(font, painter_.device());
-        const double width = metrics.horizontalAdvance(item.text);
+        QString text = item.text;
+        double width = metrics.horizontalAdvance(text);
+        // A device whose hinted metrics are wider than the layout's would push a cut text out
+        // of its box: it loses further characters from its end here.
+        while (item.truncates && width > box.width() && !text.isEmpty()) {
+            text.chop(text.size() > 1 && text.at(text.size() - 1).isLowSurrogate() ? 2 : 1);
+            width = metrics.horizontalAdvance(text);
+        }
         double left = box.left();
         if (item.align == TextAlign::Center)
             left = box.center().x() - width / 2;
@@ -83,7 +90,7 @@ public:
             left = box.right() - width;
         painter_.setFont(font);
         painter_.setPen(item.font.color);
-        painter_.drawText(QPointF(left, box.top() + metrics.ascent()), item.text);
+        painter_.drawText(QPointF(left, box.top() + metrics.ascent()), text);
     }
 
     void picture(const PageItem& item)

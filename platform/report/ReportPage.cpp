@@ -24,7 +24,7 @@ QDataStream& operator<<(QDataStream& out, const ReportPage& page)
     for (const PageItem& item : page.items) {
         out << quint8(item.kind) << item.rect << item.line << item.fill << qint32(item.penPx) << item.text;
         write(out, item.font);
-        out << quint8(item.align) << item.textRect << item.picture.size << item.picture.picture << item.image;
+        out << quint8(item.align) << item.truncates << item.textRect << item.picture.size << item.picture.picture << item.image;
     }
     return out;
 }
@@ -41,7 +41,7 @@ QDataStream& operator>>(QDataStream& in, ReportPage& page)
         qint32 pen = 0;
         in >> kind >> item.rect >> item.line >> item.fill >> pen >> item.text;
         read(in, item.font);
-        in >> align >> item.textRect >> item.picture.size >> item.picture.picture >> item.image;
+        in >> align >> item.truncates >> item.textRect >> item.picture.size >> item.picture.picture >> item.image;
         if (kind > quint8(PageItem::Kind::Image) || align > quint8(TextAlign::Right)) {
             in.setStatus(QDataStream::ReadCorruptData);
             break;

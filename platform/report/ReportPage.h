@@ -26,6 +26,7 @@ struct PageItem {
     QString text;           // Text, already cut to fit where the element truncates
     FontSpec font;
     TextAlign align = TextAlign::Left;
+    bool truncates = false; // Text: cut again from its end on a device whose metrics are wider
     QRectF textRect;        // Text: the run itself at the reference metrics (PageLayout)
     PictureData picture;    // Picture
     QImage image;           // Image

@@ -118,6 +118,30 @@ TEST(PagePainter, RightAlignedTextsEndOnTheBoxEdgeOnTheDevice)
     EXPECT_GE(right, 1072);
 }
 
+TEST(PagePainter, ACutTextStaysInItsBoxWhereTheDeviceMeasuresWider)
+{
+    // A text that the layout let fill its box, painted on a device that measures it wider: a
+    // cut text loses characters from its end, a fixed text prints whole.
+    for (const bool truncates : {true, false}) {
+        SCOPED_TRACE(truncates);
+        report::ReportPage page;
+        page.paperMm = QSizeF(210, 297);
+        PageItem item;
+        item.kind = PageItem::Kind::Text;
+        item.text = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
+        item.font.pointSize = 12;
+        item.rect = QRectF(20, 20, 30, 6);
+        item.truncates = truncates;
+        page.items.push_back(item);
+        const QImage image = paintAt(page, kPixelsPerMm);
+        const int right = rightmostDark(image, QRectF(20, 20, 150, 6));
+        if (truncates)
+            EXPECT_LE(right, qRound(50 * kPixelsPerMm));
+        else
+            EXPECT_GT(right, qRound(50 * kPixelsPerMm));
+    }
+}
+
 TEST(PagePainter, ThePictureFillsItsBoxWidthAndTheLogoItsSlot)
 {
     const QImage image = paintAt(fuelPage(true), kPixelsPerMm);
