@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <optional>
@@ -66,7 +67,10 @@ void IniFile::WriteString(const QString& section, const QString& ident, const QS
         current = decode(*bytes);
     }
     IniDocument document(current.text);
-    document.setValue(section, ident, value);
+    // A value is one line: a line break (a pasted address, say) would end the value early and
+    // turn what follows into lines of its own, other keys or sections among them.
+    const qsizetype lineBreak = value.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    document.setValue(section, ident, lineBreak < 0 ? value : value.left(lineBreak));
     const QString text = document.text();
     auto bytes = encode(text, current.encoding);
     if (!bytes)

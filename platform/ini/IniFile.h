@@ -36,7 +36,8 @@ public:
     const QString& FileName() const { return fileName_; }
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
-    // Throws WriteError when the file cannot be read back or written.
+    // A value is written up to its first line break. Throws WriteError when the file cannot be
+    // read back or written.
     void WriteString(const QString& section, const QString& ident, const QString& value);
 
 private:

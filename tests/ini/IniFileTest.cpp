@@ -88,6 +88,16 @@ TEST_F(IniFileTest, EveryWriteReachesTheFileAtOnce)
     EXPECT_EQ(reader.ReadString("Customer_Details", "VIN", "default"), "");
 }
 
+TEST_F(IniFileTest, AValueKeepsToItsOneLine)
+{
+    IniFile file(path());
+    file.WriteString("Workshop_Details", "Workshop_Address1", "Calle Mayor 12\r\n[OEM]\r\nOEM=Velko");
+    file.WriteString("Workshop_Details", "Workshop_Address2", "28013\nMadrid");
+    EXPECT_EQ(file.ReadString("Workshop_Details", "Workshop_Address1", ""), "Calle Mayor 12");
+    EXPECT_EQ(file.ReadString("Workshop_Details", "Workshop_Address2", ""), "28013");
+    EXPECT_EQ(file.ReadString("OEM", "OEM", "none"), "none");
+}
+
 struct WriteCase {
     const char* name;
     QByteArray before;
