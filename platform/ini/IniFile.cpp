@@ -3,6 +3,7 @@
 #include "IniDocument.h"
 #include "IniEncoding.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -27,7 +28,7 @@ std::optional<QByteArray> readAll(const QString& fileName)
 } // namespace
 
 WriteError::WriteError(const QString& path)
-    : std::runtime_error((QStringLiteral("Unable to write to ") + path).toStdString())
+    : std::runtime_error((QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path)).toStdString())
 {
 }
 

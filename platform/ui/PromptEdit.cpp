@@ -1,5 +1,7 @@
 #include "PromptEdit.h"
 
+#include <limits>
+
 #include <QPalette>
 
 namespace ui {
@@ -10,6 +12,8 @@ PromptEdit::PromptEdit(QWidget* parent)
     QPalette colours = palette();
     colours.setColor(QPalette::PlaceholderText, colours.color(QPalette::Disabled, QPalette::Text));
     setPalette(colours);
+    // No length limit of its own (a line edit's default stops at 32767 characters).
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 void PromptEdit::setEmptyValue(const QString& prompt)
