@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <openssl/cms.h>
 #include <openssl/err.h>
 #include <openssl/x509.h>
@@ -58,11 +60,17 @@ struct Signature {
     Cms cms;
 };
 
+// Far beyond any release of the program; the check holds a file in memory, and OpenSSL takes
+// the content's length as an int.
+constexpr qint64 kMaxSignedFileSize = 256 * 1024 * 1024;
+
 Signature readSignature(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure("cannot read " + path.toStdString());
+    if (file.size() > kMaxSignedFileSize)
+        throw Failure(path.toStdString() + " is too large to be a release");
     std::optional<SignedFile> parts = SignedFile::split(file.readAll());
     if (!parts)
         throw Failure(path.toStdString() + " is not signed");
@@ -105,6 +113,18 @@ Cert rootOf(CMS_ContentInfo* cms)
 
 // Verifies the signature over its content, the signer's chain up to `root` alone, and the
 // signer's right to sign code; returns the signer's certificate.
+// Names compared byte for byte in their DER form (X509_NAME_cmp folds case and blanks).
+bool sameName(const X509_NAME* a, const X509_NAME* b)
+{
+    const unsigned char* derA = nullptr;
+    const unsigned char* derB = nullptr;
+    size_t lengthA = 0;
+    size_t lengthB = 0;
+    if (X509_NAME_get0_der(a, &derA, &lengthA) != 1 || X509_NAME_get0_der(b, &derB, &lengthB) != 1)
+        return false;
+    return lengthA == lengthB && std::equal(derA, derA + lengthA, derB);
+}
+
 Cert verify(const Signature& signature, X509* root, bool checkTime)
 {
     std::unique_ptr<X509_STORE, StoreFree> store(X509_STORE_new());
@@ -140,7 +160,7 @@ bool CodeSignature::samePublisher(const QString& runningExecutable, const QStrin
         const Cert publisher = verify(running, root.get(), false);
         const Signature download = readSignature(candidate);
         const Cert signer = verify(download, root.get(), true);
-        if (X509_NAME_cmp(X509_get_subject_name(publisher.get()), X509_get_subject_name(signer.get())) != 0)
+        if (!sameName(X509_get_subject_name(publisher.get()), X509_get_subject_name(signer.get())))
             throw Failure("signed by another publisher");
         return true;
     } catch (const Failure& failure) {

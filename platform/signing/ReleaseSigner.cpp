@@ -9,6 +9,7 @@
 #include <openssl/err.h>
 #include <openssl/pem.h>
 
+#include <limits>
 #include <memory>
 
 namespace signing {
@@ -77,6 +78,8 @@ void ReleaseSigner::sign(const QString& input, const QString& keyPem, const QStr
     for (const QString& path : chain)
         sk_X509_push(certs.get(), readCertificate(path));
 
+    if (file.content.size() > std::numeric_limits<int>::max())
+        fail("the file is too large to sign");
     Bio content(BIO_new_mem_buf(file.content.constData(), int(file.content.size())));
     std::unique_ptr<CMS_ContentInfo, CmsFree> cms(
         CMS_sign(certificate.get(), key.get(), certs.get(), content.get(), CMS_DETACHED | CMS_BINARY));

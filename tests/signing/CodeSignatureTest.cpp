@@ -90,6 +90,14 @@ TEST_F(CodeSignatureTest, RefusesEveryOtherDownloadOrRunningExecutable)
          [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.otherPublisher); }},
         {"the publisher's name under another root",
          [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.impostor); }},
+        {"the publisher's name in other letter case",
+         [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.lookAlike); }},
+        {"a download too large to be a release",
+         [&](const QString&, const QString& dl) {
+             TestPki::writeSigned(dl, program('b'), p.publisher);
+             QFile file(dl);
+             ASSERT_TRUE(file.resize(qint64(300) * 1024 * 1024)); // sparse: nothing is written
+         }},
         {"a certificate not for code",
          [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.notForCode); }},
         {"running executable unsigned",

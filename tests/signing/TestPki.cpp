@@ -18,7 +18,8 @@ TestPki::TestPki()
                       makeLeaf(publisher, "publisher", "root", "/O=Quorvex/CN=Quorvex Software", "codeSigning") &&
                       makeLeaf(otherPublisher, "other", "root", "/O=Someone Else/CN=Someone Else", "codeSigning") &&
                       makeLeaf(impostor, "impostor", "foreign", "/O=Quorvex/CN=Quorvex Software", "codeSigning") &&
-                      makeLeaf(notForCode, "server", "root", "/O=Quorvex/CN=Quorvex Software", "serverAuth");
+                      makeLeaf(notForCode, "server", "root", "/O=Quorvex/CN=Quorvex Software", "serverAuth") &&
+                      makeLeaf(lookAlike, "lookalike", "root", "/O=quorvex/CN=quorvex software", "codeSigning");
     if (!made && error_.isEmpty())
         error_ = QStringLiteral("no temporary folder");
 }

@@ -23,6 +23,8 @@ public:
     Identity impostor;
     // The publisher's subject under the same root, without the right to sign code.
     Identity notForCode;
+    // The publisher's name in other letter case, under the same root.
+    Identity lookAlike;
 
     // The one set of the test program; check error() before use.
     static const TestPki& shared();
