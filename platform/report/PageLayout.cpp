@@ -43,12 +43,12 @@ PageLayout::PageLayout(const ReportTemplate& report, ParamLookup params, Connect
 {
 }
 
-QFont PageLayout::fontOf(const FontSpec& spec)
+QFont PageLayout::fontOf(const FontSpec& fontSpec)
 {
-    QFont font(spec.family);
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    QFont font(fontSpec.family);
+    font.setPointSizeF(fontSpec.pointSize);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
     return font;
 }
 

@@ -29,7 +29,7 @@ public:
     ReportPage layOut(int pageIndex);
 
     // Reference metrics, in millimetres.
-    static QFont fontOf(const FontSpec& spec);
+    static QFont fontOf(const FontSpec& fontSpec);
     static double textWidthMm(const QString& text, const FontSpec& font);
     static double lineHeightMm(const FontSpec& font);
     // `text` without as many characters from its end as it takes to fit `widthMm`.

@@ -64,15 +64,15 @@ public:
         if (!value.isObject())
             fail(QStringLiteral("\"font\" of %1 is not an object").arg(where));
         const QJsonObject object = value.toObject();
-        FontSpec spec;
-        spec.family = string(object, "name", where);
-        spec.pointSize = number(object, "size", where);
-        spec.bold = object.value(QLatin1String("bold")).toBool(false);
-        spec.italic = object.value(QLatin1String("italic")).toBool(false);
-        spec.color = color(object, "color", Qt::black, where);
-        if (spec.pointSize <= 0)
+        FontSpec fontSpec;
+        fontSpec.family = string(object, "name", where);
+        fontSpec.pointSize = number(object, "size", where);
+        fontSpec.bold = object.value(QLatin1String("bold")).toBool(false);
+        fontSpec.italic = object.value(QLatin1String("italic")).toBool(false);
+        fontSpec.color = color(object, "color", Qt::black, where);
+        if (fontSpec.pointSize <= 0)
             fail(QStringLiteral("the font size of %1 is not positive").arg(where));
-        return spec;
+        return fontSpec;
     }
 
     TextAlign align(const QJsonObject& element, const QString& where) const
