@@ -1,5 +1,6 @@
 #include "CodeSignature.h"
 
+#include "CodeSigningUsage.h"
 #include "SignedFile.h"
 
 #include <QFile>
@@ -143,8 +144,7 @@ Cert verify(const Signature& signature, X509* root, bool checkTime)
     }
     Cert signer = share(sk_X509_value(signers, 0));
     sk_X509_free(signers);
-    if (!(X509_get_extension_flags(signer.get()) & EXFLAG_XKUSAGE) ||
-        !(X509_get_extended_key_usage(signer.get()) & XKU_CODE_SIGN))
+    if (!maySignCode(signer.get()))
         throw Failure("the signer may not sign code");
     return signer;
 }

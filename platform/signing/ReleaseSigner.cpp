@@ -1,5 +1,6 @@
 #include "ReleaseSigner.h"
 
+#include "CodeSigningUsage.h"
 #include "SignedFile.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <openssl/err.h>
 #include <openssl/pem.h>
 
+#include <ctime>
 #include <limits>
 #include <memory>
 
@@ -56,6 +58,37 @@ X509* readCertificate(const QString& path)
     return cert;
 }
 
+[[noreturn]] void refuse(const QString& path, const std::string& why)
+{
+    throw ReleaseSigner::Error(path.toStdString() + ": " + why +
+                               "; the installed program refuses a release signed with it");
+}
+
+std::string dateOf(const ASN1_TIME* time)
+{
+    std::tm parts{};
+    char text[32] = "";
+    if (ASN1_TIME_to_tm(time, &parts) != 1 || !std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts))
+        return "an unreadable date";
+    return text;
+}
+
+// The installed program checks every certificate of a download's chain against the time of
+// the install, so a release is refused here whose certificates are not valid now.
+void checkValidNow(X509* certificate, const QString& path)
+{
+    const ASN1_TIME* from = X509_get0_notBefore(certificate);
+    const ASN1_TIME* until = X509_get0_notAfter(certificate);
+    const int fromComparedToNow = X509_cmp_current_time(from);
+    const int untilComparedToNow = X509_cmp_current_time(until);
+    if (fromComparedToNow == 0 || untilComparedToNow == 0)
+        refuse(path, "the certificate's validity dates cannot be read");
+    if (fromComparedToNow > 0)
+        refuse(path, "the certificate is not valid before " + dateOf(from));
+    if (untilComparedToNow < 0)
+        refuse(path, "the certificate expired on " + dateOf(until));
+}
+
 } // namespace
 
 void ReleaseSigner::sign(const QString& input, const QString& keyPem, const QString& certificatePem,
@@ -74,9 +107,15 @@ void ReleaseSigner::sign(const QString& input, const QString& keyPem, const QStr
     if (!key)
         fail(keyPem.toStdString() + " holds no private key");
     std::unique_ptr<X509, decltype(&X509_free)> certificate(readCertificate(certificatePem), &X509_free);
+    checkValidNow(certificate.get(), certificatePem);
+    if (!maySignCode(certificate.get()))
+        refuse(certificatePem, "the certificate may not sign code (it has no code-signing extended key usage)");
     std::unique_ptr<STACK_OF(X509), CertsFree> certs(sk_X509_new_null());
-    for (const QString& path : chain)
-        sk_X509_push(certs.get(), readCertificate(path));
+    for (const QString& path : chain) {
+        X509* member = readCertificate(path);
+        sk_X509_push(certs.get(), member);
+        checkValidNow(member, path);
+    }
 
     if (file.content.size() > std::numeric_limits<int>::max())
         fail("the file is too large to sign");

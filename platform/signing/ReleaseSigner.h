@@ -18,7 +18,9 @@ public:
 
     // Writes `output`: the bytes of `input` followed by a detached CMS signature made with
     // the private key and certificate (PEM files), carrying the certificates of `chain` (PEM
-    // files, the root among them), and the trailer. `output` may be `input`. Throws Error.
+    // files, the root among them), and the trailer. `output` may be `input`. Throws Error, and
+    // writes nothing, also when the installed program would refuse the release: a certificate
+    // outside its validity dates now, or a signer certificate that may not sign code.
     static void sign(const QString& input, const QString& keyPem, const QString& certificatePem,
                      const QStringList& chain, const QString& output);
 };

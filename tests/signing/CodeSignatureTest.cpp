@@ -56,10 +56,22 @@ protected:
 
 TEST_F(CodeSignatureTest, AcceptsADownloadOfTheSamePublisherUnderTheSameRoot)
 {
-    TestPki::writeSigned(running(), program('a'), pki.publisher);
-    TestPki::writeSigned(download(), program('b'), pki.publisher);
-    QString reason;
-    EXPECT_TRUE(signing::CodeSignature::samePublisher(running(), download(), &reason)) << reason.toStdString();
+    struct Case {
+        const char* name;
+        const TestPki::Identity& running;
+    };
+    const Case cases[] = {
+        {"running executable signed by the publisher", pki.publisher},
+        // Its dates were checked when it was installed.
+        {"running executable's certificate expired since", pki.expired},
+    };
+    for (const Case& c : cases) {
+        TestPki::writeSigned(running(), program('a'), c.running);
+        TestPki::writeSigned(download(), program('b'), pki.publisher);
+        QString reason;
+        EXPECT_TRUE(signing::CodeSignature::samePublisher(running(), download(), &reason))
+            << c.name << ": " << reason.toStdString();
+    }
 }
 
 TEST_F(CodeSignatureTest, RefusesEveryOtherDownloadOrRunningExecutable)
@@ -100,6 +112,15 @@ TEST_F(CodeSignatureTest, RefusesEveryOtherDownloadOrRunningExecutable)
          }},
         {"a certificate not for code",
          [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.notForCode); }},
+        {"an expired certificate",
+         [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.expired); }},
+        {"a certificate not yet valid",
+         [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.notYetValid); }},
+        {"a root whose validity ended",
+         [&](const QString& run, const QString& dl) {
+             TestPki::writeSigned(run, program('a'), p.underExpiredRoot);
+             TestPki::writeSigned(dl, program('b'), p.underExpiredRoot);
+         }},
         {"running executable unsigned",
          [&](const QString& run, const QString& dl) {
              writePlain(run, program('a'));
@@ -142,16 +163,31 @@ TEST(SignedFileTest, SplitsWhatJoinMadeAndNothingElse)
         EXPECT_FALSE(signing::SignedFile::split(bad)) << bad.toHex().toStdString();
 }
 
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+ToolRun signRelease(const QString& input, const QString& output, const TestPki::Identity& who)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(TARNVALE_SIGN_RELEASE), QStringList{input, output, who.key, who.certificate} + who.chain);
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {tool.exitCode(), QString::fromLocal8Bit(tool.readAllStandardError())};
+}
+
+} // namespace
+
 TEST_F(CodeSignatureTest, ReleaseToolSignsSoThatTheCheckAccepts)
 {
     TestPki::writeSigned(running(), program('a'), pki.publisher);
     const QString plain = dir.filePath("build.exe");
     writePlain(plain, program('c'));
-    QProcess tool;
-    tool.start(QStringLiteral(TARNVALE_SIGN_RELEASE),
-               QStringList{plain, download(), pki.publisher.key, pki.publisher.certificate} + pki.publisher.chain);
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const ToolRun run = signRelease(plain, download(), pki.publisher);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(signing::CodeSignature::samePublisher(running(), download()));
     const auto parts = signing::SignedFile::split([&] {
         QFile file(download());
@@ -159,4 +195,30 @@ TEST_F(CodeSignatureTest, ReleaseToolSignsSoThatTheCheckAccepts)
     }());
     ASSERT_TRUE(parts);
     EXPECT_TRUE(parts->content == program('c'));
+}
+
+TEST_F(CodeSignatureTest, ReleaseToolRefusesACertificateThatTheInstallWouldRefuse)
+{
+    struct Case {
+        const char* name;
+        const TestPki::Identity& who;
+        QString named; // the file the message names
+        const char* says;
+    };
+    const Case cases[] = {
+        {"expired", pki.expired, pki.expired.certificate, "the certificate expired on "},
+        {"not yet valid", pki.notYetValid, pki.notYetValid.certificate, "the certificate is not valid before "},
+        {"not for code", pki.notForCode, pki.notForCode.certificate,
+         "the certificate may not sign code (it has no code-signing extended key usage)"},
+        {"root expired", pki.underExpiredRoot, pki.underExpiredRoot.chain.front(), "the certificate expired on "},
+    };
+    const QString plain = dir.filePath("build.exe");
+    writePlain(plain, program('c'));
+    for (const Case& c : cases) {
+        const ToolRun run = signRelease(plain, download(), c.who);
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_TRUE(run.errors.startsWith("sign-release: " + c.named + ": " + c.says)) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains("the installed program refuses a release signed with it")) << c.name;
+        EXPECT_FALSE(QFile::exists(download())) << c.name;
+    }
 }

@@ -1,9 +1,77 @@
 #include "TestPki.h"
 
-#include "ReleaseSigner.h"
+#include "SignedFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
+
+#include <stdexcept>
+
+namespace {
+
+// Runs the openssl command; the error text is empty when it succeeded.
+QString openssl(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("openssl"), arguments);
+    if (process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return QString();
+    return QStringLiteral("openssl ") + arguments.join(' ') + QStringLiteral(": ") +
+           QString::fromLocal8Bit(process.readAllStandardError());
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return file.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+// A date for the openssl ca command, `days` from now.
+QString daysFromNow(int days)
+{
+    return QDateTime::currentDateTimeUtc().addDays(days).toString(QStringLiteral("yyyyMMddHHmmss'Z'"));
+}
+
+// Every file that the openssl ca command keeps, in `folder`.
+QByteArray caConfig(const QString& folder)
+{
+    return QStringLiteral("[ca]\n"
+                          "default_ca = test\n"
+                          "[test]\n"
+                          "database = %1/index.txt\n"
+                          "new_certs_dir = %1\n"
+                          "serial = %1/serial\n"
+                          "default_md = sha256\n"
+                          "policy = any\n"
+                          "copy_extensions = copy\n"
+                          "unique_subject = no\n"
+                          "[any]\n"
+                          "commonName = supplied\n"
+                          "organizationName = optional\n")
+        .arg(folder)
+        .toUtf8();
+}
+
+const QStringList rootExtensions{"-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                                 "keyUsage=critical,keyCertSign"};
+
+QStringList leafExtensions(const QString& usage)
+{
+    return {"-addext", "basicConstraints=critical,CA:FALSE", "-addext", "keyUsage=critical,digitalSignature",
+            "-addext", "extendedKeyUsage=" + usage};
+}
+
+} // namespace
 
 const TestPki& TestPki::shared()
 {
@@ -13,35 +81,34 @@ const TestPki& TestPki::shared()
 
 TestPki::TestPki()
 {
-    const bool made = dir_.isValid() && makeRoot("root", "/CN=Test Release CA") &&
-                      makeRoot("foreign", "/CN=Test Release CA") &&
-                      makeLeaf(publisher, "publisher", "root", "/O=Quorvex/CN=Quorvex Software", "codeSigning") &&
-                      makeLeaf(otherPublisher, "other", "root", "/O=Someone Else/CN=Someone Else", "codeSigning") &&
-                      makeLeaf(impostor, "impostor", "foreign", "/O=Quorvex/CN=Quorvex Software", "codeSigning") &&
-                      makeLeaf(notForCode, "server", "root", "/O=Quorvex/CN=Quorvex Software", "serverAuth") &&
-                      makeLeaf(lookAlike, "lookalike", "root", "/O=quorvex/CN=quorvex software", "codeSigning");
+    Identity expiredRoot;
+    const bool made =
+        dir_.isValid() && makeRoot("root", "/CN=Test Release CA") && makeRoot("foreign", "/CN=Test Release CA") &&
+        makeLeaf(publisher, "publisher", "root", "/O=Quorvex/CN=Quorvex Software", "codeSigning") &&
+        makeLeaf(otherPublisher, "other", "root", "/O=Someone Else/CN=Someone Else", "codeSigning") &&
+        makeLeaf(impostor, "impostor", "foreign", "/O=Quorvex/CN=Quorvex Software", "codeSigning") &&
+        makeLeaf(notForCode, "server", "root", "/O=Quorvex/CN=Quorvex Software", "serverAuth") &&
+        makeLeaf(lookAlike, "lookalike", "root", "/O=quorvex/CN=quorvex software", "codeSigning") &&
+        prepareCa() && makeDated(expired, "expired", "root", "/O=Quorvex/CN=Quorvex Software", -60, -30) &&
+        makeDated(notYetValid, "future", "root", "/O=Quorvex/CN=Quorvex Software", 30, 60) &&
+        makeDated(expiredRoot, "expiredroot", QString(), "/CN=Test Release CA", -60, -30) &&
+        makeDated(underExpiredRoot, "lateleaf", "expiredroot", "/O=Quorvex/CN=Quorvex Software", -1, 30);
     if (!made && error_.isEmpty())
         error_ = QStringLiteral("no temporary folder");
 }
 
 bool TestPki::run(const QStringList& arguments)
 {
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"), arguments);
-    if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0) {
-        error_ = QStringLiteral("openssl ") + arguments.join(' ') + QStringLiteral(": ") +
-                 QString::fromLocal8Bit(openssl.readAllStandardError());
-        return false;
-    }
-    return true;
+    error_ = openssl(arguments);
+    return error_.isEmpty();
 }
 
 bool TestPki::makeRoot(const QString& name, const QString& subject)
 {
-    return run({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days", "30",
-                "-subj", subject, "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
-                "keyUsage=critical,keyCertSign", "-keyout", dir_.filePath(name + ".key"), "-out",
-                dir_.filePath(name + ".pem")});
+    return run(QStringList{"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days",
+                           "30", "-subj", subject} +
+               rootExtensions +
+               QStringList{"-keyout", dir_.filePath(name + ".key"), "-out", dir_.filePath(name + ".pem")});
 }
 
 bool TestPki::makeLeaf(Identity& out, const QString& name, const QString& root, const QString& subject,
@@ -50,19 +117,64 @@ bool TestPki::makeLeaf(Identity& out, const QString& name, const QString& root, 
     out.key = dir_.filePath(name + ".key");
     out.certificate = dir_.filePath(name + ".pem");
     out.chain = QStringList{dir_.filePath(root + ".pem")};
-    return run({"req", "-x509", "-CA", dir_.filePath(root + ".pem"), "-CAkey", dir_.filePath(root + ".key"),
-                "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days", "30", "-subj", subject,
-                "-addext", "basicConstraints=critical,CA:FALSE", "-addext", "keyUsage=critical,digitalSignature",
-                "-addext", "extendedKeyUsage=" + usage, "-keyout", out.key, "-out", out.certificate});
+    return run(QStringList{"req", "-x509", "-CA", dir_.filePath(root + ".pem"), "-CAkey", dir_.filePath(root + ".key"),
+                           "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days", "30", "-subj",
+                           subject} +
+               leafExtensions(usage) + QStringList{"-keyout", out.key, "-out", out.certificate});
+}
+
+bool TestPki::prepareCa()
+{
+    try {
+        writeAll(dir_.filePath("ca.cnf"), caConfig(dir_.path()));
+        writeAll(dir_.filePath("index.txt"), QByteArray());
+        writeAll(dir_.filePath("serial"), "1000\n");
+    } catch (const std::runtime_error& error) {
+        error_ = QString::fromStdString(error.what());
+        return false;
+    }
+    return true;
+}
+
+// Through the openssl ca command, the one that takes validity dates of any kind. A code-signing
+// leaf under `issuer`, or a root when `issuer` is empty.
+bool TestPki::makeDated(Identity& out, const QString& name, const QString& issuer, const QString& subject,
+                        int fromDays, int untilDays)
+{
+    out.key = dir_.filePath(name + ".key");
+    out.certificate = dir_.filePath(name + ".pem");
+    const QString request = dir_.filePath(name + ".csr");
+    const QStringList signedBy = issuer.isEmpty()
+                                     ? QStringList{"-selfsign", "-keyfile", out.key}
+                                     : QStringList{"-cert", dir_.filePath(issuer + ".pem"), "-keyfile",
+                                                   dir_.filePath(issuer + ".key")};
+    out.chain = QStringList{issuer.isEmpty() ? out.certificate : dir_.filePath(issuer + ".pem")};
+    return run(QStringList{"req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-subj",
+                           subject} +
+               (issuer.isEmpty() ? rootExtensions : leafExtensions("codeSigning")) +
+               QStringList{"-keyout", out.key, "-out", request}) &&
+           run(QStringList{"ca", "-batch", "-config", dir_.filePath("ca.cnf"), "-in", request, "-startdate",
+                           daysFromNow(fromDays), "-enddate", daysFromNow(untilDays), "-preserveDN", "-notext",
+                           "-out", out.certificate} +
+               signedBy);
 }
 
 void TestPki::writeSigned(const QString& path, const QByteArray& content, const Identity& who)
 {
     const QString unsigned_ = path + QStringLiteral(".unsigned");
-    QFile file(unsigned_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        throw std::runtime_error("cannot write " + unsigned_.toStdString());
-    file.close();
-    signing::ReleaseSigner::sign(unsigned_, who.key, who.certificate, who.chain, path);
-    QFile::remove(unsigned_);
+    const QString chain = path + QStringLiteral(".chain");
+    const QString signature = path + QStringLiteral(".signature");
+    QByteArray certificates;
+    for (const QString& member : who.chain)
+        certificates += readAll(member);
+    writeAll(unsigned_, content);
+    writeAll(chain, certificates);
+    const QString error = openssl({"cms", "-sign", "-binary", "-in", unsigned_, "-signer", who.certificate, "-inkey",
+                                   who.key, "-certfile", chain, "-outform", "DER", "-out", signature});
+    const QByteArray der = error.isEmpty() ? readAll(signature) : QByteArray();
+    for (const QString& scratch : {unsigned_, chain, signature})
+        QFile::remove(scratch);
+    if (!error.isEmpty())
+        throw std::runtime_error(error.toStdString());
+    writeAll(path, signing::SignedFile{content, der}.join());
 }

@@ -25,12 +25,19 @@ public:
     Identity notForCode;
     // The publisher's name in other letter case, under the same root.
     Identity lookAlike;
+    // The publisher's subject under the test root, its validity ended a month ago.
+    Identity expired;
+    // The publisher's subject under the test root, valid from a month from now.
+    Identity notYetValid;
+    // The publisher's subject, valid, under a root of the test root's name whose validity ended.
+    Identity underExpiredRoot;
 
     // The one set of the test program; check error() before use.
     static const TestPki& shared();
     const QString& error() const { return error_; }
 
-    // Writes `content`, signed by `who`, to `path`.
+    // Writes `content`, signed by `who` with the openssl command whatever its certificate, to
+    // `path`. Throws std::runtime_error.
     static void writeSigned(const QString& path, const QByteArray& content, const Identity& who);
 
 private:
@@ -39,6 +46,9 @@ private:
     bool makeRoot(const QString& name, const QString& subject);
     bool makeLeaf(Identity& out, const QString& name, const QString& root, const QString& subject,
                   const QString& usage);
+    bool prepareCa();
+    bool makeDated(Identity& out, const QString& name, const QString& issuer, const QString& subject, int fromDays,
+                   int untilDays);
 
     QTemporaryDir dir_;
     QString error_;

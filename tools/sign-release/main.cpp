@@ -1,7 +1,9 @@
 // Signs a release executable so that the installed program accepts it as an update:
 //   sign-release INPUT OUTPUT KEY.pem CERTIFICATE.pem [CHAIN.pem ...]
 // The chain must end in the publisher's root certificate: the root that signs the installed
-// program is the one a download must chain to.
+// program is the one a download must chain to. A certificate that the installed program would
+// refuse (one outside its validity dates now, or a signer that may not sign code) is refused here
+// with exit code 1, and nothing is written.
 #include "ReleaseSigner.h"
 
 #include <QCoreApplication>
