@@ -1,5 +1,7 @@
 #include "IniDocument.h"
 
+#include <utility>
+
 namespace ini {
 namespace {
 
@@ -56,28 +58,44 @@ bool isContent(QStringView content)
 
 } // namespace
 
-IniDocument::IniDocument(const QString& text)
+IniDocument::IniDocument(const QByteArray& bytes)
+    : encoding_(detect(bytes))
 {
+    const QByteArrayView body = QByteArrayView(bytes).sliced(mark(encoding_).size());
+    const qsizetype unit = unitSize(encoding_);
     qsizetype start = 0;
-    while (start < text.size()) {
+    while (start < body.size()) {
         qsizetype end = start;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
+        // A lone last byte of UTF-16LE is no unit of its own: it stays in the last line.
+        while (end + unit <= body.size() && !isAsciiAt(body, end, '\n', encoding_) &&
+               !isAsciiAt(body, end, '\r', encoding_))
+            end += unit;
+        if (end + unit > body.size())
+            end = body.size();
         qsizetype next = end;
-        if (next < text.size() && text[next] == u'\r')
-            ++next;
-        if (next < text.size() && text[next] == u'\n')
-            ++next;
-        lines_.push_back({text.sliced(start, end - start), text.sliced(end, next - end)});
+        if (isAsciiAt(body, next, '\r', encoding_))
+            next += unit;
+        if (isAsciiAt(body, next, '\n', encoding_))
+            next += unit;
+        const QByteArrayView content = body.sliced(start, end - start);
+        lines_.push_back({content.toByteArray(), body.sliced(end, next - end).toByteArray(), decode(content, encoding_)});
         start = next;
     }
+}
+
+QByteArray IniDocument::bytes() const
+{
+    QByteArray result = mark(encoding_).toByteArray();
+    for (const Line& line : lines_)
+        result += line.content + line.end;
+    return result;
 }
 
 QString IniDocument::text() const
 {
     QString result;
     for (const Line& line : lines_)
-        result += line.content + line.end;
+        result += line.text + decode(line.end, encoding_);
     return result;
 }
 
@@ -89,7 +107,7 @@ std::optional<QString> IniDocument::value(QStringView section, QStringView key) 
     const auto index = findKey(*header, key);
     if (!index)
         return std::nullopt;
-    const QString& content = lines_[*index].content;
+    const QString& content = lines_[*index].text;
     QStringView found = trimmed(QStringView(content).sliced(*entrySeparator(content) + 1));
     if (found.size() >= 2 && (found.front() == u'"' || found.front() == u'\'') && found.back() == found.front())
         found = found.sliced(1, found.size() - 2);
@@ -98,32 +116,53 @@ std::optional<QString> IniDocument::value(QStringView section, QStringView key) 
 
 void IniDocument::setValue(QStringView section, QStringView key, const QString& value)
 {
+    IniDocument edited = *this;
+    if (edited.splice(section, key, value) && detect(edited.bytes()) == encoding_) {
+        *this = std::move(edited);
+        return;
+    }
+    // Only a Windows-1252 file gets here: the marks and valid UTF-8 hold any text.
+    IniDocument converted(*encode(text(), Encoding::Utf8));
+    converted.splice(section, key, value);
+    *this = std::move(converted);
+}
+
+bool IniDocument::splice(QStringView section, QStringView key, const QString& value)
+{
     const QString entry = trimmed(key).toString() + u'=' + value;
     const auto header = findSection(section);
     if (!header) {
-        if (!lines_.empty() && !trimmed(lines_.back().content).isEmpty())
-            insertLine(lines_.size(), QString());
-        insertLine(lines_.size(), u'[' + trimmed(section).toString() + u']');
-        insertLine(lines_.size(), entry);
-        return;
+        const bool blankBefore = lines_.empty() || trimmed(lines_.back().text).isEmpty();
+        return (blankBefore || insertLine(lines_.size(), QString())) &&
+               insertLine(lines_.size(), u'[' + trimmed(section).toString() + u']') &&
+               insertLine(lines_.size(), entry);
     }
     if (const auto index = findKey(*header, key)) {
-        QString& content = lines_[*index].content;
-        content = content.left(*entrySeparator(content) + 1) + value;
-        return;
+        Line& line = lines_[*index];
+        const auto encoded = encode(value, encoding_);
+        if (!encoded)
+            return false;
+        // The name and everything up to the first "=" keep their bytes.
+        const qsizetype unit = unitSize(encoding_);
+        qsizetype equals = 0;
+        while (equals < line.content.size() && !isAsciiAt(line.content, equals, '=', encoding_))
+            equals += unit;
+        line.content = line.content.left(equals + unit) + *encoded;
+        line.text = decode(line.content, encoding_);
+        return true;
     }
     std::size_t last = *header;
-    for (std::size_t i = *header + 1; i < lines_.size() && !sectionName(lines_[i].content); ++i) {
-        if (isContent(lines_[i].content))
+    for (std::size_t i = *header + 1; i < lines_.size() && !sectionName(lines_[i].text); ++i) {
+        if (isContent(lines_[i].text))
             last = i;
     }
-    insertLine(last + 1, entry);
+    return insertLine(last + 1, entry);
 }
 
 std::optional<std::size_t> IniDocument::findSection(QStringView section) const
 {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const auto name = sectionName(lines_[i].content);
+        const auto name = sectionName(lines_[i].text);
         if (name && sameName(*name, section))
             return i;
     }
@@ -132,8 +171,8 @@ std::optional<std::size_t> IniDocument::findSection(QStringView section) const
 
 std::optional<std::size_t> IniDocument::findKey(std::size_t header, QStringView key) const
 {
-    for (std::size_t i = header + 1; i < lines_.size() && !sectionName(lines_[i].content); ++i) {
-        const QString& content = lines_[i].content;
+    for (std::size_t i = header + 1; i < lines_.size() && !sectionName(lines_[i].text); ++i) {
+        const QString& content = lines_[i].text;
         const auto equals = entrySeparator(content);
         if (equals && sameName(QStringView(content).first(*equals), key))
             return i;
@@ -141,23 +180,33 @@ std::optional<std::size_t> IniDocument::findKey(std::size_t header, QStringView 
     return std::nullopt;
 }
 
-void IniDocument::insertLine(std::size_t at, const QString& content)
+bool IniDocument::insertLine(std::size_t at, const QString& text)
 {
-    const QString end = newLineEnd();
-    // The line before gets a line end if it was the file's last line and had none.
-    if (at > 0 && lines_[at - 1].end.isEmpty())
-        lines_[at - 1].end = end;
-    lines_.insert(lines_.begin() + std::ptrdiff_t(at), Line{content, end});
+    auto content = encode(text, encoding_);
+    if (!content)
+        return false;
+    const QByteArray end = newLineEnd();
+    // The line before gets a line end if it was the file's last line and had none. A lone last
+    // byte of UTF-16LE would shift every unit after it, so that line is written as the text it
+    // reads as (the byte as U+FFFD).
+    if (at > 0 && lines_[at - 1].end.isEmpty()) {
+        Line& before = lines_[at - 1];
+        if (before.content.size() % unitSize(encoding_) != 0)
+            before.content = *encode(before.text, encoding_);
+        before.end = end;
+    }
+    lines_.insert(lines_.begin() + std::ptrdiff_t(at), Line{*content, end, text});
+    return true;
 }
 
-// New lines take the file's own line end (that of its first line), CRLF in a file without one.
-QString IniDocument::newLineEnd() const
+// New lines take the file's own line end (that of its first line), CR LF in a file without one.
+QByteArray IniDocument::newLineEnd() const
 {
     for (const Line& line : lines_) {
         if (!line.end.isEmpty())
             return line.end;
     }
-    return QStringLiteral("\r\n");
+    return *encode(u"\r\n", encoding_);
 }
 
 } // namespace ini

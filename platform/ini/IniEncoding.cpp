@@ -8,8 +8,8 @@
 namespace ini {
 namespace {
 
-const QByteArray utf8Mark("\xEF\xBB\xBF", 3);
-const QByteArray utf16LeMark("\xFF\xFE", 2);
+constexpr QByteArrayView utf8Mark("\xEF\xBB\xBF", 3);
+constexpr QByteArrayView utf16LeMark("\xFF\xFE", 2);
 
 // Windows-1252 bytes 0x80..0x9F; the unassigned ones keep their own code, as Windows maps them.
 constexpr std::array<char16_t, 32> cp1252High = {
@@ -19,7 +19,7 @@ constexpr std::array<char16_t, 32> cp1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, //
 };
 
-QString decodeWindows1252(const QByteArray& bytes)
+QString decodeWindows1252(QByteArrayView bytes)
 {
     QString text;
     text.reserve(bytes.size());
@@ -30,7 +30,7 @@ QString decodeWindows1252(const QByteArray& bytes)
     return text;
 }
 
-std::optional<QByteArray> encodeWindows1252(const QString& text)
+std::optional<QByteArray> encodeWindows1252(QStringView text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
@@ -50,45 +50,82 @@ std::optional<QByteArray> encodeWindows1252(const QString& text)
     return bytes;
 }
 
-// A mark at the start is text here: the caller has taken its own mark off.
-QString decodeAs(QStringConverter::Encoding encoding, QByteArrayView bytes, bool& valid)
+QStringDecoder decoderFor(QStringConverter::Encoding encoding)
 {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    valid = !decoder.hasError();
-    return text;
+    return QStringDecoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+}
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder = decoderFor(QStringConverter::Utf8);
+    // The decoder converts when its result is taken, and only then knows of an error.
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
 }
 
 } // namespace
 
-DecodedText decode(const QByteArray& bytes)
+Encoding detect(QByteArrayView bytes)
 {
-    bool valid = true;
     if (bytes.startsWith(utf16LeMark))
-        return {decodeAs(QStringConverter::Utf16LE, QByteArrayView(bytes).sliced(utf16LeMark.size()), valid), Encoding::Utf16LeBom};
+        return Encoding::Utf16LeBom;
     if (bytes.startsWith(utf8Mark))
-        return {decodeAs(QStringConverter::Utf8, QByteArrayView(bytes).sliced(utf8Mark.size()), valid), Encoding::Utf8Bom};
-    QString text = decodeAs(QStringConverter::Utf8, bytes, valid);
-    if (valid)
-        return {text, Encoding::Utf8};
-    return {decodeWindows1252(bytes), Encoding::Windows1252};
+        return Encoding::Utf8Bom;
+    return isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
-std::optional<QByteArray> encode(const QString& text, Encoding encoding)
+QByteArrayView mark(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8Bom:
+        return utf8Mark;
+    case Encoding::Utf16LeBom:
+        return utf16LeMark;
+    case Encoding::Utf8:
+    case Encoding::Windows1252:
+        break;
+    }
+    return {};
+}
+
+qsizetype unitSize(Encoding encoding)
+{
+    return encoding == Encoding::Utf16LeBom ? 2 : 1;
+}
+
+bool isAsciiAt(QByteArrayView bytes, qsizetype at, char c, Encoding encoding)
+{
+    if (at < 0 || at + unitSize(encoding) > bytes.size() || bytes[at] != c)
+        return false;
+    return encoding != Encoding::Utf16LeBom || bytes[at + 1] == '\0';
+}
+
+QString decode(QByteArrayView bytes, Encoding encoding)
 {
     switch (encoding) {
     case Encoding::Utf8:
-        return text.toUtf8();
     case Encoding::Utf8Bom:
-        return utf8Mark + text.toUtf8();
-    case Encoding::Utf16LeBom: {
-        QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::Stateless);
-        return utf16LeMark + QByteArray(encoder.encode(text));
-    }
+        return decoderFor(QStringConverter::Utf8).decode(bytes);
+    case Encoding::Utf16LeBom:
+        return decoderFor(QStringConverter::Utf16LE).decode(bytes);
     case Encoding::Windows1252:
-        return encodeWindows1252(text);
+        break;
     }
-    return std::nullopt;
+    return decodeWindows1252(bytes);
+}
+
+std::optional<QByteArray> encode(QStringView text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+    case Encoding::Utf8Bom:
+        return text.toUtf8();
+    case Encoding::Utf16LeBom:
+        return QByteArray(QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::Stateless).encode(text));
+    case Encoding::Windows1252:
+        break;
+    }
+    return encodeWindows1252(text);
 }
 
 } // namespace ini

@@ -1,7 +1,6 @@
 #include "IniFile.h"
 
 #include "IniDocument.h"
-#include "IniEncoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +46,7 @@ QString IniFile::ReadString(const QString& section, const QString& ident, const 
     const auto bytes = readAll(fileName_);
     if (!bytes)
         return defaultValue;
-    const auto value = IniDocument(decode(*bytes).text).value(section, ident);
+    const auto value = IniDocument(*bytes).value(section, ident);
     if (!value)
         return defaultValue;
     QString result = value->left(MaxValueLength);
@@ -59,28 +58,25 @@ QString IniFile::ReadString(const QString& section, const QString& ident, const 
 
 void IniFile::WriteString(const QString& section, const QString& ident, const QString& value)
 {
-    DecodedText current;
+    QByteArray current;
     if (QFileInfo::exists(fileName_)) {
         // An existing file that cannot be read back cannot be rewritten without losing it.
         const auto bytes = readAll(fileName_);
         if (!bytes || !QFileInfo(fileName_).isWritable())
             throw WriteError(fileName_);
-        current = decode(*bytes);
+        current = *bytes;
     }
-    IniDocument document(current.text);
+    IniDocument document(current);
     // A value is one line: a line break (a pasted address, say) would end the value early and
     // turn what follows into lines of its own, other keys or sections among them.
     const qsizetype lineBreak = value.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
     document.setValue(section, ident, lineBreak < 0 ? value : value.left(lineBreak));
-    const QString text = document.text();
-    auto bytes = encode(text, current.encoding);
-    if (!bytes)
-        bytes = encode(text, Encoding::Utf8);
+    const QByteArray bytes = document.bytes();
 
     // QSaveFile::commit() does not notice a failed flush of its buffer and would put a cut file
     // in place, so the flush is checked first; without a commit the old file stays.
     QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.flush() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw WriteError(fileName_);
 }
 

@@ -22,11 +22,16 @@ public:
 // is trimmed of blanks, one pair of enclosing quotes is taken off, and it is cut to
 // MaxValueLength characters.
 // Writing: the file and the section are created when missing, an empty value is written as
-// "key=", and every other byte of the file stays as it was. The file keeps its encoding (UTF-8
-// with or without a mark, UTF-16LE with a mark, Windows-1252); a new file is UTF-8 without a
-// mark, and a Windows-1252 file that is given a character it has no code for becomes UTF-8 with
-// its text unchanged. The new contents replace the file in one step, so a failed write leaves it
-// as it was.
+// "key=", and only the bytes of the line written or added change: every other byte of the file
+// stays as it was, stray or damaged bytes included. The file keeps its encoding (UTF-8 with or
+// without a mark, UTF-16LE with a mark, Windows-1252), found anew from its bytes on every call,
+// so a write never leaves bytes that the next call reads in another encoding: a Windows-1252
+// file that is given a character it has no code for, or whose other bytes would read as UTF-8
+// once the line is written, becomes UTF-8 with the text of every line unchanged; a lone last
+// byte of a UTF-16LE file that a line is added after is written as the U+FFFD it reads as, so
+// the added line keeps to whole units. A new file is
+// UTF-8 without a mark. The new contents replace the file in one step, so a failed write leaves
+// it as it was.
 class IniFile {
 public:
     static constexpr int MaxValueLength = 2047;

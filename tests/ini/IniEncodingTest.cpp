@@ -31,10 +31,13 @@ class IniDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(IniDecode, ChoosesTheEncodingAndGivesTheBytesBack)
 {
-    const auto decoded = ini::decode(GetParam().bytes);
-    EXPECT_EQ(decoded.encoding, GetParam().encoding);
-    EXPECT_EQ(decoded.text, GetParam().text);
-    EXPECT_EQ(ini::encode(decoded.text, decoded.encoding), GetParam().bytes);
+    const Encoding encoding = ini::detect(GetParam().bytes);
+    EXPECT_EQ(encoding, GetParam().encoding);
+    const QByteArray mark = ini::mark(encoding).toByteArray();
+    ASSERT_TRUE(GetParam().bytes.startsWith(mark));
+    const QString text = ini::decode(QByteArrayView(GetParam().bytes).sliced(mark.size()), encoding);
+    EXPECT_EQ(text, GetParam().text);
+    EXPECT_EQ(mark + ini::encode(text, encoding).value_or("<none>"), GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniDecode, ::testing::ValuesIn(decodeCases),
@@ -45,10 +48,10 @@ TEST(IniEncoding, EveryWindows1252ByteComesBackUnchanged)
     QByteArray bytes;
     for (int byte = 0; byte < 256; ++byte)
         bytes.append(char(byte));
-    const auto decoded = ini::decode(bytes);
-    ASSERT_EQ(decoded.encoding, Encoding::Windows1252);
-    EXPECT_EQ(decoded.text.size(), 256);
-    EXPECT_EQ(ini::encode(decoded.text, Encoding::Windows1252), bytes);
+    ASSERT_EQ(ini::detect(bytes), Encoding::Windows1252);
+    const QString text = ini::decode(bytes, Encoding::Windows1252);
+    EXPECT_EQ(text.size(), 256);
+    EXPECT_EQ(ini::encode(text, Encoding::Windows1252), bytes);
 }
 
 TEST(IniEncoding, Windows1252CannotHoldEveryCharacter)
