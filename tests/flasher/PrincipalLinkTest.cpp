@@ -146,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImageErrorCase{"Missing", {}, "The firmware image %1/quorvex.hex was not found."},
         ImageErrorCase{"NotHex", ":1G00000000\n",
                        "Firmware image line 1: the byte count \"1G\" is not hex digits."},
+        ImageErrorCase{"CommentLine",
+                       korlune::fixture::dataRecord(0, std::vector<quint8>(8, 1)) + "\rthis is a comment line\r",
+                       "Firmware image line 2: the byte count \"hi\" is not hex digits."},
         ImageErrorCase{"Gap", korlune::fixture::dataRecord(8, std::vector<quint8>(8, 1)),
                        "Firmware image refused, the tester was not changed: its data has a gap at byte address "
                        "00000000 (before line 1)"}),
