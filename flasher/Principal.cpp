@@ -29,10 +29,10 @@ QFont tahoma(int pixelSize)
 const QString TPrincipal::ApplicationTitle = QStringLiteral("Quorvex tester updater");
 
 TPrincipal::TPrincipal(hid::HidDeviceController& hidCont, const QString& flasherFolder,
-                       const QStringList& arguments, std::chrono::milliseconds replyBound, QWidget* parent)
+                       const QStringList& arguments, korlune::ReplyBounds replyBounds, QWidget* parent)
     : QWidget(parent),
       HidCont(hidCont),
-      Link(replyBound, [this](const QString& line) { log(line); }),
+      Link(replyBounds, [this](const QString& line) { log(line); }),
       flasherFolder_(flasherFolder),
       arguments_(arguments),
       terminate_([] { QCoreApplication::quit(); })

@@ -63,7 +63,7 @@ void TPrincipal::recognised()
     } ended{*this};
     try {
         Actualizar();
-    } catch (const korlune::ReplyTimeoutError& error) {
+    } catch (const korlune::ReplyWaitError& error) {
         log(error.message());
         addLine(Memo2, error.message()); // stays in view after the error box
         throw;

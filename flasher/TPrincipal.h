@@ -27,16 +27,14 @@ class GradientProgress;
 class TPrincipal : public QWidget {
     Q_OBJECT
 public:
-    // The bound of every reply wait: a full erase of the 168 pages of the application region
-    // takes the bootloader a few seconds, so 30 s leaves a wide margin.
-    static constexpr std::chrono::milliseconds DefaultReplyBound{30000};
     // The application title: the caption of the default error box.
     static const QString ApplicationTitle;
 
     // `flasherFolder`: where the firmware image lies. `arguments`: the program's arguments
-    // without the program name; the first chooses the language.
+    // without the program name; the first chooses the language. `replyBounds`: how long each
+    // reply wait of the update waits.
     TPrincipal(hid::HidDeviceController& hidCont, const QString& flasherFolder, const QStringList& arguments,
-               std::chrono::milliseconds replyBound = DefaultReplyBound, QWidget* parent = nullptr);
+               korlune::ReplyBounds replyBounds = {}, QWidget* parent = nullptr);
     ~TPrincipal() override;
 
     // How the program is told to end after a finished update; by default the application's

@@ -160,7 +160,7 @@ TEST(PrincipalLink, CloseDuringTheUpdateTakesEffectAfterIt)
     rig.writeImage(korlune::fixture::firmwareBytes(2052));
     rig.window->show();
     auto bootloader = std::make_shared<SimBootloader>();
-    bootloader->setReplyDelay(5);
+    bootloader->setReplyDelay(std::chrono::milliseconds(5));
     bool visibleAfterClose = false;
     QObject::connect(rig.window->pb2, &ui::GradientProgress::percentChanged, rig.window.get(), [&](int percent) {
         if (percent == 50) {
