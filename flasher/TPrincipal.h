@@ -37,6 +37,13 @@ public:
                korlune::ReplyBounds replyBounds = {}, QWidget* parent = nullptr);
     ~TPrincipal() override;
 
+    // Shows the window and runs the application's message loop until the program ends;
+    // returns the program's exit code.
+    int run();
+    // 0, unless an update was started in this run and stopped by an error before its end
+    // (the tester is then in bootloader mode, perhaps erased): 1.
+    int exitCode() const;
+
     // How the program is told to end after a finished update; by default the application's
     // event loop is asked to end.
     void setTerminate(std::function<void()> terminate) { terminate_ = std::move(terminate); }
@@ -80,6 +87,9 @@ private:
     static void setLine(QPlainTextEdit* memo, int index, const QString& line);
     static int lineCount(const QPlainTextEdit* memo);
 
+    // The controller's device-change event: DetectarUSB, the box of an error that escapes it,
+    // then a close that was asked for during an update.
+    void deviceChange();
     void recognised();
     void released();
     // The 24 data reports of one block; with `sent`, the progress follows them.
@@ -90,7 +100,7 @@ private:
     QStringList arguments_;
     std::function<void()> terminate_;
     bool updateStarted_ = false;  // at most one update per run
-    bool updateRunning_ = false;
+    bool updateRunning_ = false;  // until the update and the box of its error are over
     bool closeRequested_ = false; // a close during the update takes effect after it
     bool centred_ = false;
 };
