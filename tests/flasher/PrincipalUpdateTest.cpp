@@ -1,6 +1,5 @@
 #include "FlasherRig.h"
 #include "GradientProgress.h"
-#include "GuardedApplication.h"
 #include "HexFixture.h"
 
 #include "QtPrinters.h"
