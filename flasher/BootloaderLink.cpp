@@ -27,13 +27,22 @@ QString durationText(std::chrono::milliseconds duration)
 
 } // namespace
 
-BootloaderLink::BootloaderLink(std::chrono::milliseconds replyBound, Log log)
-    : replyBound_(replyBound), log_(std::move(log))
+std::chrono::milliseconds ReplyBounds::forCommand(quint8 code, quint16 count) const
+{
+    if (code == BootloaderLink::CmdErase)
+        return std::max(command, erasePage * count);
+    return command;
+}
+
+BootloaderLink::BootloaderLink(ReplyBounds bounds, Log log)
+    : bounds_(bounds), log_(std::move(log))
 {
 }
 
 void BootloaderLink::command(quint8 code)
 {
+    lastCode_ = code;
+    lastCount_ = 0;
     reportBuffer_[0] = 0x00;
     reportBuffer_[1] = kCommandMarker;
     reportBuffer_[2] = code;
@@ -49,6 +58,7 @@ void BootloaderLink::command(quint8 code, quint32 address, quint16 count)
     reportBuffer_[7] = quint8(count);
     reportBuffer_[8] = quint8(count >> 8);
     command(code);
+    lastCount_ = count;
 }
 
 void BootloaderLink::data(const quint8* payload)
@@ -78,14 +88,29 @@ void BootloaderLink::replyReceived(const QByteArray& data)
         wait_->quit();
 }
 
+bool BootloaderLink::departed() const
+{
+    return device_ && !device_->IsPluggedIn();
+}
+
 void BootloaderLink::waitForReply(quint8 code)
 {
-    if (!ReplyArrived && ReplyCode != code) {
+    const std::chrono::milliseconds bound = replyBound();
+    if (!ReplyArrived && ReplyCode != code && !departed()) {
         QEventLoop loop;
-        QTimer bound;
-        bound.setSingleShot(true);
-        QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-        bound.start(replyBound_);
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        timeout.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        // The controller marks a departed device while the wait runs, but raises no device
+        // change inside the update: the wait looks for itself.
+        QTimer departure;
+        QObject::connect(&departure, &QTimer::timeout, &loop, [this, &loop] {
+            if (departed())
+                loop.quit();
+        });
+        timeout.start(bound);
+        departure.start(DeparturePoll);
         wait_ = &loop;
         loop.exec();
         wait_ = nullptr;
@@ -93,12 +118,16 @@ void BootloaderLink::waitForReply(quint8 code)
     const bool answered = ReplyArrived || ReplyCode == code;
     ReplyArrived = false;
     ReplyCode = 255;
-    if (!answered)
-        throw ReplyTimeoutError(
-            QStringLiteral("The tester did not answer within %1 (waiting for the reply %2). The update has "
-                           "stopped; the tester stays in bootloader mode. Start the updater again")
-                .arg(durationText(replyBound_), hex2(code))
-                .toStdString());
+    if (answered)
+        return;
+    if (departed())
+        throw ReplyWaitError(QStringLiteral("The tester was disconnected during the update (waiting for the reply "
+                                            "%1). The update has stopped and the tester's program may be "
+                                            "incomplete. Start the updater again")
+                                 .arg(hex2(code)));
+    throw ReplyWaitError(QStringLiteral("The tester did not answer within %1 (waiting for the reply %2). The update "
+                                        "has stopped; the tester stays in bootloader mode. Start the updater again")
+                             .arg(durationText(bound), hex2(code)));
 }
 
 } // namespace korlune

@@ -17,11 +17,27 @@ class HidDevice;
 
 namespace korlune {
 
-// A reply wait that passed its bound: the update stops there and nothing more is sent.
-class ReplyTimeoutError : public std::runtime_error {
+// A reply wait that ended without a reply (its bound passed, or the tester left the bus): the
+// update stops there and nothing more is sent.
+class ReplyWaitError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ReplyWaitError(const QString& message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromUtf8(what()); }
+};
+
+// How long each reply wait waits: a bound fitted to the command it follows.
+struct ReplyBounds {
+    // Sync, handshake, each program block and the erase of the last page.
+    static constexpr std::chrono::milliseconds CommandBound{30000};
+    // An erase, per page erased: a full erase of the 168 pages waits 84 s, wide enough for a
+    // bootloader that needs 0.2 s a page.
+    static constexpr std::chrono::milliseconds ErasePageBound{500};
+
+    std::chrono::milliseconds command = CommandBound;
+    std::chrono::milliseconds erasePage = ErasePageBound;
+
+    // The bound of the wait after command `code` with `count` (pages, for an erase).
+    std::chrono::milliseconds forCommand(quint8 code, quint16 count) const;
 };
 
 // The output reports to the tester's bootloader and the wait for its replies.
@@ -43,14 +59,18 @@ public:
 
     using Log = std::function<void(const QString& line)>;
 
-    // `replyBound`: the longest a reply wait waits. `log` gets the diagnostic lines.
-    BootloaderLink(std::chrono::milliseconds replyBound, Log log);
+    // How often a reply wait looks whether the held device is still on the bus.
+    static constexpr std::chrono::milliseconds DeparturePoll{50};
+
+    // `bounds`: how long the reply waits wait. `log` gets the diagnostic lines.
+    BootloaderLink(ReplyBounds bounds, Log log);
     BootloaderLink(const BootloaderLink&) = delete;
     BootloaderLink& operator=(const BootloaderLink&) = delete;
 
     // The held device the reports go to; nullptr sends nothing.
     void setDevice(hid::HidDevice* device) { device_ = device; }
-    std::chrono::milliseconds replyBound() const { return replyBound_; }
+    // The bound of the next reply wait: that of the last command sent.
+    std::chrono::milliseconds replyBound() const { return bounds_.forCommand(lastCode_, lastCount_); }
 
     // Command report 00 0F <code>; WriteLength is read from the device's capabilities.
     void command(quint8 code);
@@ -66,7 +86,8 @@ public:
     void clearReply() { ReplyArrived = false; }
     // Returns once a reply has arrived since the last wait (whatever its code), or at once
     // when ReplyCode already equals `code`; then clears the reply. Runs the event loop
-    // meanwhile, so the window stays responsive. Throws ReplyTimeoutError after the bound.
+    // meanwhile, so the window stays responsive. Throws ReplyWaitError when the bound of the
+    // last command passes first, or as soon as the held device is seen to have left the bus.
     void waitForReply(quint8 code);
 
     const std::array<quint8, ReportSize>& ReportBuffer() const { return reportBuffer_; }
@@ -77,8 +98,11 @@ public:
 
 private:
     void write();
+    bool departed() const;
 
-    std::chrono::milliseconds replyBound_;
+    ReplyBounds bounds_;
+    quint8 lastCode_ = 0;
+    quint16 lastCount_ = 0;
     Log log_;
     hid::HidDevice* device_ = nullptr;
     std::array<quint8, ReportSize> reportBuffer_{};

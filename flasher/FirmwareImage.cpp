@@ -69,39 +69,50 @@ QString readImageText(const QString& path)
     return QString::fromLatin1(bytes);
 }
 
-// Pass 1: every line of the file; the end record does not stop it. Returns the byte total.
+// The next line of `text` from `start` on, without its line end; `start` moves past it. A line
+// ends at LF, at CR LF or at a lone CR, as text files are read on the tester's platform.
+QStringView nextLine(QStringView text, qsizetype& start)
+{
+    qsizetype end = start;
+    while (end < text.size() && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
+        ++end;
+    const QStringView line = text.sliced(start, end - start);
+    start = end;
+    if (start < text.size() && text[start++] == QLatin1Char('\r') && start < text.size() &&
+        text[start] == QLatin1Char('\n'))
+        ++start;
+    return line;
+}
+
+// Pass 1: every line of the file; the end record does not stop it. The count and the address
+// of every line that is cut are converted, and the upper half of each type "04" record, so a
+// line that is not a record is refused here, before anything is erased. Returns the byte total.
 quint64 countRecords(QStringView text, std::vector<DataRecord>& records)
 {
-    QString upper = QStringLiteral("0000");
+    quint32 upper = 0;
     quint64 total = 0;
     bool endSeen = false;
     int lineNumber = 0;
     qsizetype start = 0;
     while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
-        QStringView line = text.sliced(start, end - start);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        start = end + 1;
+        const QStringView line = nextLine(text, start);
         ++lineNumber;
         if (line.size() < kMinimumLineLength)
             continue;
+        const quint32 count = hexField(line.sliced(1, 2), lineNumber, "byte count");
+        const quint32 address = hexField(line.sliced(3, 4), lineNumber, "address");
         const QStringView type = line.sliced(7, 2);
         if (type == u"04") {
-            upper = line.mid(9, 4).toString();
+            upper = hexField(line.mid(9, 4), lineNumber, "upper half of the address");
         } else if (type == u"01") {
             endSeen = true;
         } else if (type == u"00") {
-            const quint32 count = hexField(line.sliced(1, 2), lineNumber, "byte count");
-            QString address32 = upper; // the upper half followed by the address field
-            address32.append(line.sliced(3, 4));
-            const quint32 address = hexField(address32, lineNumber, "address");
-            if (address >= FirmwareImage::Boundary)
+            // The upper half's digits followed by the address field's four.
+            const quint32 byteAddress = upper << 16 | address;
+            if (byteAddress >= FirmwareImage::Boundary)
                 continue;
             total += count;
-            records.push_back({line, lineNumber, address, count, !endSeen});
+            records.push_back({line, lineNumber, byteAddress, count, !endSeen});
         }
     }
     return total;

@@ -5,6 +5,7 @@
 #include "GradientProgress.h"
 #include "GuardedApplication.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -29,19 +30,16 @@ QFont tahoma(int pixelSize)
 const QString TPrincipal::ApplicationTitle = QStringLiteral("Quorvex tester updater");
 
 TPrincipal::TPrincipal(hid::HidDeviceController& hidCont, const QString& flasherFolder,
-                       const QStringList& arguments, std::chrono::milliseconds replyBound, QWidget* parent)
+                       const QStringList& arguments, korlune::ReplyBounds replyBounds, QWidget* parent)
     : QWidget(parent),
       HidCont(hidCont),
-      Link(replyBound, [this](const QString& line) { log(line); }),
+      Link(replyBounds, [this](const QString& line) { log(line); }),
       flasherFolder_(flasherFolder),
       arguments_(arguments),
       terminate_([] { QCoreApplication::quit(); })
 {
     buildLayout();
-    // An error that escapes a handler (a missing or malformed image, a reply that never came)
-    // ends it and is shown in the default error box; the program keeps running.
-    connect(&HidCont, &hid::HidDeviceController::OnDeviceChange, this,
-            [this] { ui::guarded([this] { DetectarUSB(); }); });
+    connect(&HidCont, &hid::HidDeviceController::OnDeviceChange, this, &TPrincipal::deviceChange);
     connect(&HidCont, &hid::HidDeviceController::OnDeviceData, this,
             [this](hid::HidDevice* device, quint8 reportId, const QByteArray& report) {
                 ui::guarded([&] { HidContDeviceData(device, reportId, report); });
@@ -140,10 +138,22 @@ QStringList TPrincipal::lines(const QPlainTextEdit* memo)
     return result;
 }
 
+int TPrincipal::run()
+{
+    show();
+    QApplication::exec();
+    return exitCode();
+}
+
+int TPrincipal::exitCode() const
+{
+    return updateStarted_ && !UpdateFinished ? 1 : 0;
+}
+
 void TPrincipal::closeEvent(QCloseEvent* event)
 {
     // The update runs inside the device-change event; it goes on to its end, and the window
-    // closes once it has returned.
+    // closes once it has returned and the box of an error that stopped it has been closed.
     if (updateRunning_) {
         closeRequested_ = true;
         event->ignore();

@@ -1,6 +1,7 @@
 // TPrincipal: recognition of the bootloader, its replies, and the end after the update.
 #include "TPrincipal.h"
 
+#include "GuardedApplication.h"
 #include "MessageBox.h"
 
 #include <QMetaObject>
@@ -13,6 +14,20 @@ constexpr quint16 kTesterProductId = 0xF394;
 const QString kBootloaderProduct = QStringLiteral("USB HID Bootloader");
 
 } // namespace
+
+void TPrincipal::deviceChange()
+{
+    // An error that escapes the handler (a missing or malformed image, a reply that never
+    // came) ends it and is shown in the default error box; the program keeps running.
+    ui::guarded([this] { DetectarUSB(); });
+    if (!updateRunning_)
+        return;
+    // The update has ended and the user has closed the box of its error, if any: only now
+    // may a close take effect, so a failure is never hidden by the program's end.
+    updateRunning_ = false;
+    if (closeRequested_)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
 
 void TPrincipal::DetectarUSB()
 {
@@ -51,19 +66,9 @@ void TPrincipal::recognised()
 
     updateStarted_ = true;
     updateRunning_ = true;
-    // However the update ends, a close asked for meanwhile takes effect after it.
-    struct Ended {
-        TPrincipal& window;
-        ~Ended()
-        {
-            window.updateRunning_ = false;
-            if (window.closeRequested_)
-                QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
-        }
-    } ended{*this};
     try {
         Actualizar();
-    } catch (const korlune::ReplyTimeoutError& error) {
+    } catch (const korlune::ReplyWaitError& error) {
         log(error.message());
         addLine(Memo2, error.message()); // stays in view after the error box
         throw;

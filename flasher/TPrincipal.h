@@ -27,17 +27,22 @@ class GradientProgress;
 class TPrincipal : public QWidget {
     Q_OBJECT
 public:
-    // The bound of every reply wait: a full erase of the 168 pages of the application region
-    // takes the bootloader a few seconds, so 30 s leaves a wide margin.
-    static constexpr std::chrono::milliseconds DefaultReplyBound{30000};
     // The application title: the caption of the default error box.
     static const QString ApplicationTitle;
 
     // `flasherFolder`: where the firmware image lies. `arguments`: the program's arguments
-    // without the program name; the first chooses the language.
+    // without the program name; the first chooses the language. `replyBounds`: how long each
+    // reply wait of the update waits.
     TPrincipal(hid::HidDeviceController& hidCont, const QString& flasherFolder, const QStringList& arguments,
-               std::chrono::milliseconds replyBound = DefaultReplyBound, QWidget* parent = nullptr);
+               korlune::ReplyBounds replyBounds = {}, QWidget* parent = nullptr);
     ~TPrincipal() override;
+
+    // Shows the window and runs the application's message loop until the program ends;
+    // returns the program's exit code.
+    int run();
+    // 0, unless an update was started in this run and stopped by an error before its end
+    // (the tester is then in bootloader mode, perhaps erased): 1.
+    int exitCode() const;
 
     // How the program is told to end after a finished update; by default the application's
     // event loop is asked to end.
@@ -82,6 +87,9 @@ private:
     static void setLine(QPlainTextEdit* memo, int index, const QString& line);
     static int lineCount(const QPlainTextEdit* memo);
 
+    // The controller's device-change event: DetectarUSB, the box of an error that escapes it,
+    // then a close that was asked for during an update.
+    void deviceChange();
     void recognised();
     void released();
     // The 24 data reports of one block; with `sent`, the progress follows them.
@@ -92,7 +100,7 @@ private:
     QStringList arguments_;
     std::function<void()> terminate_;
     bool updateStarted_ = false;  // at most one update per run
-    bool updateRunning_ = false;
+    bool updateRunning_ = false;  // until the update and the box of its error are over
     bool closeRequested_ = false; // a close during the update takes effect after it
     bool centred_ = false;
 };

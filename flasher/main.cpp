@@ -8,7 +8,5 @@ int main(int argc, char* argv[])
     ui::setApplicationTitle(TPrincipal::ApplicationTitle);
     hid::HidApiController hidCont;
     TPrincipal Principal(hidCont, QCoreApplication::applicationDirPath(), application.arguments().mid(1));
-    Principal.show();
-    application.exec();
-    return 0;
+    return Principal.run();
 }

@@ -34,7 +34,7 @@ protected:
     std::shared_ptr<SimHidDevice> device;
     hid::HidDevice* held = nullptr;
     QStringList log;
-    BootloaderLink link{std::chrono::milliseconds(200), [this](const QString& line) { log << line; }};
+    BootloaderLink link{{.command = std::chrono::milliseconds(200), .erasePage = {}}, [this](const QString& line) { log << line; }};
 };
 
 TEST_F(BootloaderLinkTest, WritesNeverReachBeyondTheBuffer)
@@ -81,7 +81,7 @@ TEST_F(BootloaderLinkTest, WaitWithoutReplyEndsAtItsBound)
     try {
         link.waitForReply(BootloaderLink::CmdSync);
         FAIL() << "wait ended without a reply";
-    } catch (const korlune::ReplyTimeoutError& error) {
+    } catch (const korlune::ReplyWaitError& error) {
         EXPECT_EQ(error.message(), "The tester did not answer within 200 ms (waiting for the reply 0x03). The update "
                                    "has stopped; the tester stays in bootloader mode. Start the updater again");
     }

@@ -196,13 +196,67 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"Count", {dataRecord(0, kWordsA), ":0G000800070809000A0B0C0000"}, Conversion,
                      "Firmware image line 2: the byte count \"0G\" is not hex digits"},
         RejectedCase{"Address", {":0800Z000010203000405060000"}, Conversion,
-                     "Firmware image line 1: the address \"000000Z0\" is not hex digits"},
+                     "Firmware image line 1: the address \"00Z0\" is not hex digits"},
         RejectedCase{"DataByte", {":08000000010203000405X60000"}, Conversion,
                      "Firmware image line 1: the data byte \"X6\" is not hex digits"},
         RejectedCase{"CountBeyondTheData", {":0C0000000102030004050600FF"}, Conversion,
                      "Firmware image line 1: the byte count 12 needs 24 data characters, the line has 16"},
         RejectedCase{"UpperHalf", {":02000004XY00FA", dataRecord(0, kWordsA)}, Conversion,
-                     "Firmware image line 2: the address \"XY000000\" is not hex digits"}),
+                     "Firmware image line 1: the upper half of the address \"XY00\" is not hex digits"},
+        // Every line that is cut is converted, whatever its type, even after the end record.
+        RejectedCase{"CommentLine", {dataRecord(0, kWordsA), "this is a comment line", endRecord()}, Conversion,
+                     "Firmware image line 2: the byte count \"hi\" is not hex digits"},
+        RejectedCase{"UpperHalfRecordCount", {":0G0000040000F6", dataRecord(0, kWordsA), endRecord()}, Conversion,
+                     "Firmware image line 1: the byte count \"0G\" is not hex digits"},
+        RejectedCase{"OtherTypeAddress", {dataRecord(0, kWordsA), ":02ZZZZ0210000000", endRecord()}, Conversion,
+                     "Firmware image line 2: the address \"ZZZZ\" is not hex digits"},
+        RejectedCase{"EndRecordAddress", {dataRecord(0, kWordsA), ":00 00001FF"}, Conversion,
+                     "Firmware image line 2: the address \" 000\" is not hex digits"},
+        RejectedCase{"AfterTheEndRecord", {dataRecord(0, kWordsA), endRecord(), "; built 2024-03-01"}, Conversion,
+                     "Firmware image line 3: the byte count \" b\" is not hex digits"},
+        RejectedCase{"AboveTheBoundary", {dataRecord(0, kWordsA), upperAddressRecord(0xB), ":08G00000000000000000"},
+                     Conversion, "Firmware image line 3: the address \"G000\" is not hex digits"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A text file's lines end in LF, CR LF or a lone CR; every way gives the same lines, so the
+// same image, and a refused line is named by the same number.
+struct LineEndCase {
+    const char* name;
+    QStringList ends; // taken in turn after each line
+};
+
+class LineEnds : public FirmwareImageTest, public ::testing::WithParamInterface<LineEndCase> {
+protected:
+    QString joined(const QStringList& lines) const
+    {
+        QString text;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            text += lines[i] + GetParam().ends[i % GetParam().ends.size()];
+        return text;
+    }
+};
+
+TEST_P(LineEnds, GiveTheSameImage)
+{
+    const std::vector<quint8> raw = firmwareBytes(256);
+    const QStringList lines = hexLines(raw) << endRecord();
+    EXPECT_EQ(load(joined(lines)).rawImage(), raw);
+    EXPECT_EQ(log.last(), "TotalBytesRead = 256 - 00000100");
+
+    QStringList damaged = lines;
+    damaged[5] = QStringLiteral("this is a comment line");
+    try {
+        load(joined(damaged));
+        FAIL() << "image taken";
+    } catch (const FirmwareImageError& error) {
+        EXPECT_TRUE(error.message().startsWith("Firmware image line 6: ")) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineEnds,
+    ::testing::Values(LineEndCase{"Lf", {"\n"}}, LineEndCase{"CrLf", {"\r\n"}}, LineEndCase{"Cr", {"\r"}},
+                      LineEndCase{"Mixed", {"\r", "\n", "\r\n", "\r", "\r\n", "\n", "\n"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FirmwareImageTest, DataAfterTheEndRecordIsNeverConverted)

@@ -10,14 +10,14 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-FlasherRig::FlasherRig(const QStringList& arguments, std::chrono::milliseconds replyBound)
+FlasherRig::FlasherRig(const QStringList& arguments, korlune::ReplyBounds replyBounds)
 {
     ui::setApplicationTitle(TPrincipal::ApplicationTitle);
     ui::setMessageBoxHandler([this](QWidget*, const QString& text, const QString& caption, unsigned flags) {
         boxes.append({text, caption, flags});
         return ui::IdOk;
     });
-    window = std::make_unique<TPrincipal>(bus, dir.path(), arguments, replyBound);
+    window = std::make_unique<TPrincipal>(bus, dir.path(), arguments, replyBounds);
     window->setTerminate([this] { ++terminations; });
 }
 
@@ -67,6 +67,12 @@ bool FlasherRig::update(const std::shared_ptr<hid::sim::SimBootloader>& bootload
 {
     bus.plug(bootloader);
     return runUntil([&] { return bootloader->resetCount() > 0; });
+}
+
+bool FlasherRig::updateUntilBox(const std::shared_ptr<hid::sim::SimBootloader>& bootloader)
+{
+    bus.plug(bootloader);
+    return runUntil([&] { return !boxes.isEmpty(); });
 }
 
 QStringList FlasherRig::memo1() const

@@ -24,8 +24,9 @@ public:
         unsigned flags = 0;
     };
 
+    // By default every reply wait has a bound of 10 s.
     explicit FlasherRig(const QStringList& arguments = {},
-                        std::chrono::milliseconds replyBound = std::chrono::seconds(10));
+                        korlune::ReplyBounds replyBounds = {.command = std::chrono::seconds(10), .erasePage = {}});
     ~FlasherRig();
 
     // Writes `raw` as the folder's firmware image, under the given file name.
@@ -39,6 +40,8 @@ public:
     bool deviceChanges(int count);
     // Plugs the bootloader and runs the whole update; true once the reset has been sent.
     bool update(const std::shared_ptr<hid::sim::SimBootloader>& bootloader);
+    // Plugs the bootloader and runs until a message box is shown; false when none comes.
+    bool updateUntilBox(const std::shared_ptr<hid::sim::SimBootloader>& bootloader);
 
     QStringList memo1() const;
     QStringList memo2() const;

@@ -3,6 +3,9 @@
 #include "HexFixture.h"
 #include "MessageBox.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -100,6 +103,7 @@ TEST(PrincipalLink, FinishedUpdateEndsTheProgramOnceTheTesterLeaves)
     EXPECT_EQ(rig.boxes[0].caption, "Information");
     EXPECT_EQ(rig.boxes[0].flags, 0x40u);
     EXPECT_EQ(rig.terminations, 1);
+    EXPECT_EQ(rig.window->exitCode(), 0);
     EXPECT_FALSE(rig.bus.isCheckedOut(*bootloader));
 }
 
@@ -138,6 +142,7 @@ TEST_P(ImageError, StopsTheUpdateBeforeAnythingIsErased)
     EXPECT_EQ(rig.memo1(), log);
     EXPECT_EQ(bootloader->writtenReports().size(), 1);
     EXPECT_EQ(rig.terminations, 0);
+    EXPECT_EQ(rig.window->exitCode(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,6 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImageErrorCase{"Missing", {}, "The firmware image %1/quorvex.hex was not found."},
         ImageErrorCase{"NotHex", ":1G00000000\n",
                        "Firmware image line 1: the byte count \"1G\" is not hex digits."},
+        ImageErrorCase{"CommentLine",
+                       korlune::fixture::dataRecord(0, std::vector<quint8>(8, 1)) + "\rthis is a comment line\r",
+                       "Firmware image line 2: the byte count \"hi\" is not hex digits."},
         ImageErrorCase{"Gap", korlune::fixture::dataRecord(8, std::vector<quint8>(8, 1)),
                        "Firmware image refused, the tester was not changed: its data has a gap at byte address "
                        "00000000 (before line 1)"}),
@@ -157,7 +165,7 @@ TEST(PrincipalLink, CloseDuringTheUpdateTakesEffectAfterIt)
     rig.writeImage(korlune::fixture::firmwareBytes(2052));
     rig.window->show();
     auto bootloader = std::make_shared<SimBootloader>();
-    bootloader->setReplyDelay(5);
+    bootloader->setReplyDelay(std::chrono::milliseconds(5));
     bool visibleAfterClose = false;
     QObject::connect(rig.window->pb2, &ui::GradientProgress::percentChanged, rig.window.get(), [&](int percent) {
         if (percent == 50) {
@@ -170,5 +178,65 @@ TEST(PrincipalLink, CloseDuringTheUpdateTakesEffectAfterIt)
     EXPECT_EQ(rig.window->LastPercent, 100);
     EXPECT_TRUE(rig.runUntil([&] { return !rig.window->isVisible(); }));
 }
+
+// The user closes the window while the update runs, and the program's own message loop runs
+// as in use: the program ends once the update has ended and the user has closed the box of
+// its error, if any; the exit code tells a failed update from a good one.
+struct CloseCase {
+    const char* name;
+    bool eraseAnswered;
+    int exitCode;
+};
+
+class CloseDuringTheUpdate : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseDuringTheUpdate, EndsTheProgramOnlyAfterTheUpdateAndItsErrorBox)
+{
+    FlasherRig rig({}, {.command = std::chrono::milliseconds(200), .erasePage = {}});
+    ui::setMessageBoxHandler({}); // the real, modal box
+    rig.writeImage(korlune::fixture::firmwareBytes(2052));
+    auto bootloader = rig.plugBootloader();
+    if (!GetParam().eraseAnswered)
+        bootloader->setUnanswered(SimBootloader::CmdErase);
+    QObject::connect(&rig.bus, &hid::sim::SimHidBus::OnDeviceData, rig.window.get(),
+                     [&] { rig.window->close(); }, Qt::SingleShotConnection);
+
+    // The user reads the box for a while, then presses OK.
+    QString boxText;
+    int ticksOpen = 0;
+    bool windowShownWithTheBox = true;
+    bool closedByTheUser = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxText = box->text();
+        windowShownWithTheBox = windowShownWithTheBox && rig.window->isVisible();
+        if (++ticksOpen == 15) {
+            closedByTheUser = true;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    user.start(20);
+    QTimer::singleShot(std::chrono::seconds(20), qApp, [] { QApplication::exit(99); });
+
+    const int exitCode = rig.window->run();
+    EXPECT_EQ(exitCode, GetParam().exitCode);
+    EXPECT_FALSE(rig.window->isVisible());
+    EXPECT_EQ(bootloader->resetCount(), GetParam().eraseAnswered ? 1 : 0);
+    if (GetParam().eraseAnswered) {
+        EXPECT_TRUE(boxText.isEmpty()) << boxText.toStdString();
+        return;
+    }
+    EXPECT_TRUE(closedByTheUser);
+    EXPECT_TRUE(windowShownWithTheBox);
+    EXPECT_TRUE(boxText.startsWith("The tester did not answer within 200 ms (waiting for the reply 0x15)."))
+        << boxText.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Updates, CloseDuringTheUpdate,
+                         ::testing::Values(CloseCase{"Fails", false, 1}, CloseCase{"Succeeds", true, 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

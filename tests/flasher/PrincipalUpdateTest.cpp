@@ -1,6 +1,5 @@
 #include "FlasherRig.h"
 #include "GradientProgress.h"
-#include "GuardedApplication.h"
 #include "HexFixture.h"
 
 #include "QtPrinters.h"
@@ -132,7 +131,7 @@ protected:
 
 TEST(PrincipalUpdate, EveryCommandButTheResetWaitsForItsOwnReply)
 {
-    FlasherRig rig({}, std::chrono::seconds(2));
+    FlasherRig rig({}, {.command = std::chrono::seconds(2), .erasePage = {}});
     rig.writeImage(firmwareBytes(2 * 2048));
     auto bootloader = std::make_shared<ReplyCountingBootloader>();
     int taken = 0;
@@ -200,7 +199,7 @@ TEST(PrincipalUpdate, FullImageShowsEachWholePercentOnce)
 
 TEST(PrincipalUpdate, ReplyWithAnotherCodeEndsTheWaitAsWell)
 {
-    FlasherRig rig({}, std::chrono::seconds(2));
+    FlasherRig rig({}, {.command = std::chrono::seconds(2), .erasePage = {}});
     rig.writeImage(firmwareBytes(16));
     auto bootloader = std::make_shared<SimBootloader>();
     bootloader->setReplyCode(0x0B);
@@ -223,7 +222,7 @@ protected:
 
 TEST(PrincipalUpdate, ReportsWithoutACodeAreDroppedAndEndNoWait)
 {
-    FlasherRig rig({}, std::chrono::milliseconds(500));
+    FlasherRig rig({}, {.command = std::chrono::milliseconds(500), .erasePage = {}});
     rig.writeImage(firmwareBytes(16));
     auto bootloader = std::make_shared<StammeringBootloader>();
     ASSERT_TRUE(rig.update(bootloader));
@@ -231,52 +230,5 @@ TEST(PrincipalUpdate, ReportsWithoutACodeAreDroppedAndEndNoWait)
     EXPECT_EQ(rig.memo1().last(), "Dispositivo reseteado");
     EXPECT_TRUE(rig.boxes.isEmpty());
 }
-
-struct SilenceCase {
-    const char* name;
-    std::function<void(SimBootloader&)> silence;
-    int reportsSent; // the last one is the command whose reply never came
-    const char* code;
-};
-
-class SilentBootloader : public ::testing::TestWithParam<SilenceCase> {};
-
-TEST_P(SilentBootloader, UpdateStopsAtTheBoundAndSendsNothingMore)
-{
-    FlasherRig rig({}, std::chrono::milliseconds(100));
-    rig.writeImage(firmwareBytes(4 * 2048));
-    auto bootloader = std::make_shared<SimBootloader>();
-    GetParam().silence(*bootloader);
-    rig.bus.plug(bootloader);
-    ASSERT_TRUE(rig.runUntil([&] { return !rig.boxes.isEmpty(); }));
-
-    const QString message = QStringLiteral("The tester did not answer within 100 ms (waiting for the reply %1). The "
-                                           "update has stopped; the tester stays in bootloader mode. Start the "
-                                           "updater again")
-                                .arg(QLatin1String(GetParam().code));
-    EXPECT_EQ(bootloader->writtenReports().size(), GetParam().reportsSent);
-    EXPECT_EQ(rig.memo2().last(), message);
-    EXPECT_EQ(rig.memo1().last(), message);
-    ASSERT_EQ(rig.boxes.size(), 1);
-    EXPECT_EQ(rig.boxes[0].text, ui::errorBoxText(message));
-    EXPECT_EQ(rig.boxes[0].caption, "Quorvex tester updater");
-    EXPECT_FALSE(rig.window->UpdateFinished);
-
-    bootloader->setReplyLimit(1000); // a late answer and a device change change nothing
-    bootloader->sendInputReport(QByteArray("\x0F\x15", 2));
-    rig.bus.plug(std::make_shared<hid::sim::SimHidDevice>(0x046D, 0xC077, "USB Optical Mouse", "Logitech"));
-    ASSERT_TRUE(rig.deviceChanges(1));
-    EXPECT_EQ(bootloader->writtenReports().size(), GetParam().reportsSent);
-    EXPECT_EQ(rig.boxes.size(), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Waits, SilentBootloader,
-    ::testing::Values(
-        SilenceCase{"Sync", [](SimBootloader& b) { b.setUnanswered(SimBootloader::CmdSync); }, 1, "0x03"},
-        SilenceCase{"FullErase", [](SimBootloader& b) { b.setUnanswered(SimBootloader::CmdErase); }, 3, "0x15"},
-        SilenceCase{"ThirdBlock", [](SimBootloader& b) { b.setReplyLimit(6); }, 4 + 25 * 3, "0x0B"},
-        SilenceCase{"LateReplies", [](SimBootloader& b) { b.setReplyDelay(400); }, 1, "0x03"}),
-    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -69,7 +69,7 @@ void SimBootloader::command(const QByteArray& report)
         break;
     case CmdErase:
         erase(littleEndian(report, 3, 4), littleEndian(report, 7, 2));
-        reply(code);
+        reply(code, erasePageTime_ * littleEndian(report, 7, 2));
         break;
     case CmdProgram:
         programAddress_ = littleEndian(report, 3, 4);
@@ -118,7 +118,7 @@ void SimBootloader::erase(quint32 address, quint32 pages)
     }
 }
 
-void SimBootloader::reply(quint8 code)
+void SimBootloader::reply(quint8 code, std::chrono::microseconds extraDelay)
 {
     if (unanswered_.count(code) || (replyLimit_ && repliesSent_ >= *replyLimit_))
         return;
@@ -126,13 +126,14 @@ void SimBootloader::reply(quint8 code)
     QByteArray data(kReplyDataLength, '\0');
     data[0] = char(kCommandMarker);
     data[1] = char(replyCode_.value_or(code));
-    if (replyDelayMs_ <= 0) {
+    const auto delay = std::chrono::ceil<std::chrono::milliseconds>(replyDelay_ + extraDelay);
+    if (delay.count() <= 0) {
         sendInputReport(data);
         return;
     }
     // The device may be gone by then; the timer holds only a weak reference.
     std::weak_ptr<SimHidDevice> self = weak_from_this();
-    QTimer::singleShot(replyDelayMs_, [self, data] {
+    QTimer::singleShot(delay, Qt::PreciseTimer, [self, data] {
         if (auto device = self.lock())
             device->sendInputReport(data);
     });

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <chrono>
 #include <optional>
 #include <set>
 #include <vector>
@@ -40,8 +41,11 @@ public:
     void write(quint32 address, const QByteArray& packed);
 
     // --- Behaviour for tests ------------------------------------------------------------
-    // Replies are sent after `ms` milliseconds (0: from the next turn of the event loop).
-    void setReplyDelay(int ms) { replyDelayMs_ = ms; }
+    // Replies are sent after `delay` (0: from the next turn of the event loop).
+    void setReplyDelay(std::chrono::milliseconds delay) { replyDelay_ = delay; }
+    // An erase answers after this much time per page erased, on top of the reply delay (a
+    // slow flash); 0 by default.
+    void setErasePageTime(std::chrono::microseconds perPage) { erasePageTime_ = perPage; }
     // Commands with this code are carried out but never answered.
     void setUnanswered(quint8 code) { unanswered_.insert(code); }
     // After this many replies the bootloader answers no more (it has gone silent).
@@ -65,10 +69,11 @@ private:
     void programData(const QByteArray& report);
     void storeByte(quint32 address, int byteOfWord, quint8 value);
     void erase(quint32 address, quint32 pages);
-    void reply(quint8 code);
+    void reply(quint8 code, std::chrono::microseconds extraDelay = {});
 
     std::vector<quint8> memory_; // 3 bytes per word
-    int replyDelayMs_ = 0;
+    std::chrono::milliseconds replyDelay_{0};
+    std::chrono::microseconds erasePageTime_{0};
     std::set<quint8> unanswered_;
     std::optional<int> replyLimit_;
     std::optional<quint8> replyCode_;

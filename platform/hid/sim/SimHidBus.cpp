@@ -21,7 +21,11 @@ public:
     bool WriteFile(const void* report, quint32 length, quint32& written) override
     {
         written = 0;
-        if (!plugged_ || device_->writesFail_ || !report || length == 0)
+        if (!plugged_) {
+            ++device_->writesAfterUnplug_;
+            return false;
+        }
+        if (device_->writesFail_ || !report || length == 0)
             return false;
         const QByteArray bytes(static_cast<const char*>(report), qsizetype(length));
         device_->written_.append(bytes);

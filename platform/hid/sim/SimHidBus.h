@@ -34,6 +34,8 @@ public:
     void clearWrittenReports() { written_.clear(); }
     // Makes the next writes fail (WriteFile returns false, nothing recorded).
     void setWritesFail(bool fail) { writesFail_ = fail; }
+    // Writes through a handle of this device after it had been unplugged (refused, not recorded).
+    int writesAfterUnplug() const { return writesAfterUnplug_; }
 
     // Queues an input report (`data` is what follows the report id). It is delivered from the
     // event loop, one report per handler run, while the device is plugged in and checked out;
@@ -57,6 +59,7 @@ private:
     QString vendor_;
     quint16 outputReportLength_;
     bool writesFail_ = false;
+    int writesAfterUnplug_ = 0;
     QList<QByteArray> written_;
     std::deque<std::pair<quint8, QByteArray>> inputQueue_;
     SimHidBus* bus_ = nullptr;
