@@ -117,6 +117,8 @@ void TForm1::createComponents()
     Memo1->setGeometry(842, 8, 346, 503);
     Memo1->setReadOnly(true);
     Memo1->setPlainText(QStringLiteral("Memo1"));
+    // Older lines go first, so a tester that keeps replying cannot grow the program.
+    Memo1->setMaximumBlockCount(LogLineLimit);
     Memo1->setVisible(options_.showLog);
 
     pnlUpdate = new QPushButton(QStringLiteral("UPDATE TESTER SOFTWARE"), client);

@@ -4,6 +4,7 @@
 #include "GradientGroupBox.h"
 #include "IniFile.h"
 #include "ReportProject.h"
+#include "Reply.h"
 #include "TextFormat.h"
 #include "setup/TForm2.h"
 #include "setup/TForm3.h"
@@ -128,7 +129,8 @@ void TForm1::WriteMemo1(const QString& Texto)
 
 void TForm1::LogLine(const QString& line)
 {
-    Memo1->appendPlainText(line);
+    // Lines that copy reply characters end at a NUL, as they would in a text box.
+    Memo1->appendPlainText(reply::untilNul(line));
 }
 
 void TForm1::ClearLog()

@@ -93,8 +93,7 @@ void TForm1::UsbSend(const QString& Comando)
 void TForm1::HidContDeviceData(hid::HidDevice*, quint8, const quint8* Data, quint16 Size)
 {
     const QString text = reply::fromReport(reinterpret_cast<const char*>(Data), Size);
-    // The log shows a reply as far as its first NUL, as a text box would.
-    WriteMemo1(text.left(text.indexOf(QChar(0))));
+    WriteMemo1(text);
 
     if (text.size() < 10 || !text.startsWith(QLatin1String("KRV52_")))
         return;
@@ -166,8 +165,9 @@ void TForm1::ApplyCompatibilityRule()
 
 void TForm1::FunctionReply(const QString& reply)
 {
+    // The code stays as received ("OFF" comes with a NUL); what is shown ends at the NUL.
     CurrentFunction = reply::field(reply, 12, 15);
-    lblFuncion->setText(CurrentFunction);
+    lblFuncion->setText(reply::untilNul(CurrentFunction));
     WriteMemo1(CurrentFunction);
     if (ActiveScreen != CurrentFunction)
         ActivarPantalla(CurrentFunction);

@@ -9,6 +9,11 @@ QString fromReport(const char* data, qsizetype size)
     return QString::fromLatin1(data, size);
 }
 
+QString untilNul(const QString& text)
+{
+    return text.left(text.indexOf(QChar(0)));
+}
+
 QString field(const QString& reply, int from, int to)
 {
     if (from > reply.size())

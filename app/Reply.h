@@ -17,6 +17,10 @@ public:
 // The reply text of a report: one character per byte (ISO 8859-1), NULs included.
 QString fromReport(const char* data, qsizetype size);
 
+// `text` as far as its first NUL, as a text box shows it: what the log and the labels take of
+// reply characters.
+QString untilNul(const QString& text);
+
 // Characters `from` to `to` (inclusive); shorter when the reply ends earlier.
 QString field(const QString& reply, int from, int to);
 

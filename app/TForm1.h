@@ -193,6 +193,8 @@ public:
     // The default system sound; tests replace it.
     std::function<void()> Beep;
 
+    // The diagnostic log keeps this many of its last lines, visible or not.
+    static constexpr int LogLineLimit = 5000;
     // The diagnostic log's lines, and its two ways of taking one.
     QStringList logLines() const;
     void LogLine(const QString& line);

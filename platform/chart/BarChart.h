@@ -104,7 +104,9 @@ public:
 
     // A bar's mark: "#,##0.###" under `settings` (thousands grouped, up to three decimals,
     // trailing zeros dropped). The value as written to 15 significant digits is rounded half
-    // away from zero. Also the format of the horizontal axis labels.
+    // away from zero. Thousands are grouped with "." where the thousands separator is the
+    // decimal comma too (with "," where both are a point). Also the format of the horizontal
+    // axis labels.
     static QString formatMark(double value, const text::FormatSettings& settings);
 
     // Draws the whole chart, scaled onto `target` (in the painter's coordinates). Any painter

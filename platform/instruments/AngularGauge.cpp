@@ -46,14 +46,14 @@ void ExternalHand::setColor(const QColor& color)
 }
 
 PeakHand::PeakHand(AngularGauge* gauge, int autoResetMs)
-    : QObject(gauge), gauge_(gauge), value_(gauge->value())
+    : QObject(gauge), gauge_(gauge), hold_(gauge->value(), autoResetMs)
 {
+    clock_.start();
     // A child, so a test can see the wait through findChild.
     resetTimer_.setParent(this);
     resetTimer_.setObjectName(QStringLiteral("autoReset"));
     resetTimer_.setSingleShot(true);
     resetTimer_.setTimerType(Qt::PreciseTimer);
-    resetTimer_.setInterval(autoResetMs);
     connect(&resetTimer_, &QTimer::timeout, this, &PeakHand::fallBack);
 }
 
@@ -65,16 +65,30 @@ void PeakHand::setColor(const QColor& color)
 
 void PeakHand::follow(double reading)
 {
-    if (reading < value_)
-        return;
-    value_ = reading;
-    resetTimer_.start();
+    hold_.take(reading, clock_.elapsed());
+    arm();
 }
 
 void PeakHand::fallBack()
 {
-    value_ = gauge_->value();
-    gauge_->update();
+    if (hold_.reach(clock_.elapsed()))
+        gauge_->update();
+    armedFor_.reset(); // a timer that fired early is armed again for the rest
+    arm();
+}
+
+void PeakHand::arm()
+{
+    const std::optional<std::int64_t> end = hold_.waitEnd();
+    if (!end) {
+        resetTimer_.stop();
+        armedFor_.reset();
+        return;
+    }
+    if (end == armedFor_)
+        return;
+    armedFor_ = end;
+    resetTimer_.start(int(std::max<std::int64_t>(0, *end - clock_.elapsed())));
 }
 
 AngularGauge::AngularGauge(QWidget* parent) : QWidget(parent)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "PeakHold.h"
+
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QList>
 #include <QObject>
@@ -8,6 +11,8 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 class QPainter;
 
@@ -40,17 +45,16 @@ private:
     QColor color_{200, 0, 0};
 };
 
-// A peak hand in maximum mode: follows every reading at or above its own value, each such
-// reading starting its reset wait anew, and falls back to the current reading when the wait
-// passes without one. Driven by its gauge's SetValue only.
+// A peak hand in maximum mode (the rule is PeakHold's), timed on the monotonic clock. Driven
+// by its gauge's SetValue only.
 class PeakHand : public QObject {
     Q_OBJECT
     Q_PROPERTY(double value READ value)
     Q_PROPERTY(int autoResetInterval READ autoResetInterval)
 public:
     PeakHand(AngularGauge* gauge, int autoResetMs);
-    double value() const { return value_; }
-    int autoResetInterval() const { return resetTimer_.interval(); }
+    double value() const { return hold_.value(); }
+    int autoResetInterval() const { return hold_.waitMs(); }
     QColor color() const { return color_; }
     void setColor(const QColor& color);
 
@@ -58,10 +62,14 @@ private:
     friend class AngularGauge;
     void follow(double reading);
     void fallBack();
+    // Times the running wait's end; a wait that keeps its end keeps its timer.
+    void arm();
     AngularGauge* gauge_;
-    double value_ = 0;
+    PeakHold hold_;
     QColor color_{255, 120, 0};
+    QElapsedTimer clock_;
     QTimer resetTimer_;
+    std::optional<std::int64_t> armedFor_;
 };
 
 // A 270-degree dial: minimum at lower left, maximum at lower right, values rising clockwise

@@ -82,6 +82,30 @@ TEST_F(Form1Test, WindowWidthFollowsTheLog)
     }
 }
 
+// A tester that keeps replying, solicited or not, cannot grow the log without end: the last
+// lines stay, hidden or visible.
+TEST_F(Form1Test, LogKeepsItsLastLines)
+{
+    const QByteArray version = hid::sim::SimTester::makeReply(QStringLiteral("KRV52_VERS|120|004"));
+    for (const bool showLog : {false, true}) {
+        SCOPED_TRACE(showLog);
+        form.reset();
+        createForm(showLog);
+        waitForFirstPass();
+        plugTester();
+        for (int i = 0; i < TForm1::LogLineLimit + 100; ++i)
+            form->HidContDeviceData(nullptr, 0, reinterpret_cast<const quint8*>(version.constData()),
+                                    quint16(version.size()));
+        form->LogLine(QStringLiteral("last"));
+        const QStringList lines = form->logLines();
+        EXPECT_EQ(lines.size(), TForm1::LogLineLimit);
+        EXPECT_FALSE(lines.contains(QStringLiteral("Tester détecté...")));
+        EXPECT_EQ(lines.last(), QStringLiteral("last"));
+        EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("Actualización tester no necesaria !"));
+        unplugTester();
+    }
+}
+
 struct EditionCase {
     const char* oem; // nullptr: no settings file
     const char* offPicture;

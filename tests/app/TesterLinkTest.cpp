@@ -420,6 +420,37 @@ TEST_F(Form1Test, FunctionWithoutValueCommandRepeatsTheLastCommandOncePerSwitch)
     EXPECT_EQ(commands().size(), 5);
 }
 
+// Replies come padded with NULs. What the log and the function label take of their characters
+// ends at the first NUL, as a text box shows it; the code itself is kept as received.
+TEST_F(Form1Test, ReplyCharactersShownOrLoggedEndAtTheFirstNul)
+{
+    const struct {
+        QString reply;
+        QString line;
+    } cases[] = {
+        {QStringLiteral("KRV52_FUNC|OFF"), QStringLiteral("OFF")},
+        {QStringLiteral("KRV52_RMLO|4"), QStringLiteral("Versión logotipo tester: 4")},
+        {QStringLiteral("KRV52_VERS|120|4"), QStringLiteral("Versión logotipo: 4")},
+        {QString::fromLatin1("KRV52_VERS|12\0|004", 18), QStringLiteral("Versión tester: 12")},
+        {QStringLiteral("KRV52_COM1|0123|012"), QString::fromUtf8("Cylinder nº 2..: 012,")},
+    };
+    createForm();
+    waitForFirstPass();
+    plugTester();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        reply(c.reply);
+        EXPECT_TRUE(logHas(c.line));
+        for (const QString& line : form->logLines())
+            ASSERT_FALSE(line.contains(QChar(0))) << line.toStdString();
+    }
+    EXPECT_EQ(form->lblFuncion->text(), "COM1");
+
+    reply("KRV52_FUNC|OFF");
+    EXPECT_EQ(form->lblFuncion->text(), "OFF");
+    EXPECT_EQ(form->CurrentFunction, QString::fromLatin1("OFF\0", 4));
+}
+
 TEST_F(Form1Test, MalformedOrShortRepliesAreDroppedAndLaterRepliesWork)
 {
     createForm();

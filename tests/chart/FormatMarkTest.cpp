@@ -35,12 +35,26 @@ TEST(FormatMark, FollowsThePattern)
         EXPECT_EQ(chart::BarChart::formatMark(c.value, settings), QString::fromLatin1(c.expected)) << c.value;
 }
 
-TEST(FormatMark, UsesTheGivenSeparators)
+TEST(FormatMark, UsesTheGivenSeparatorsUnlessTheyAreOne)
 {
-    const text::FormatSettings blank{QLatin1Char(','), QLatin1Char(' ')};
-    EXPECT_EQ(chart::BarChart::formatMark(1234567.5, blank), QStringLiteral("1 234 567,5"));
-    const text::FormatSettings point{QLatin1Char('.'), QLatin1Char(',')};
-    EXPECT_EQ(chart::BarChart::formatMark(1234.5, point), QStringLiteral("1,234.5"));
+    const struct {
+        char decimal;
+        char thousands;
+        double value;
+        const char* expected;
+    } cases[] = {
+        {',', ' ', 1234567.5, "1 234 567,5"},
+        {'.', ',', 1234.5,    "1,234.5"},
+        {',', ',', 1350,      "1.350"},         // not 1,350 beside 12,3
+        {',', ',', 1234567.5, "1.234.567,5"},
+        {',', ',', 12.3,      "12,3"},
+        {'.', '.', 1234.5,    "1,234.5"},
+    };
+    for (const auto& c : cases) {
+        const text::FormatSettings settings{QLatin1Char(c.decimal), QLatin1Char(c.thousands)};
+        EXPECT_EQ(chart::BarChart::formatMark(c.value, settings), QString::fromLatin1(c.expected))
+            << c.value << " with '" << c.decimal << "' and '" << c.thousands << "'";
+    }
 }
 
 } // namespace

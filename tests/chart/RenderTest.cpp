@@ -1,13 +1,18 @@
 #include "ChartConfigurations.h"
 
+#include "TextFormat.h"
+
 #include <QDir>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPicture>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 using chartfixtures::addCylinders;
 using chartfixtures::addPressures;
@@ -34,6 +39,47 @@ QImage render(const chart::BarChart& chart, const QSize& size)
     chart.paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return image;
 }
+
+// A paint device that keeps the texts drawn on it and nothing else.
+class TextCapture : public QPaintDevice {
+public:
+    explicit TextCapture(const QSize& size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const QStringList& texts() const { return engine_.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmWidthMM: return size_.width() * 254 / 960;
+        case PdmHeightMM: return size_.height() * 254 / 960;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return std::numeric_limits<int>::max();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        Type type() const override { return User; }
+        QStringList texts;
+    };
+    QSize size_;
+    mutable Engine engine_;
+};
 
 bool near(const QColor& a, const QColor& b, int tolerance = 2)
 {
@@ -114,6 +160,39 @@ TEST(ChartRender, PicturePlaysBackAsVectors)
     // Sharp edges: the pixel just inside a bar's front face already has the bar's colour.
     const QRectF bar = chart->barRect(1, replay.rect());
     EXPECT_TRUE(near(replay.pixelColor(QPoint(int(bar.left()) + 3, int(bar.center().y()))), kSeriesColor));
+}
+
+// Where the region groups thousands with the comma that is also the decimal separator, the
+// chart on screen and the picture a report records of it group with a point: 1.350 beside 12,3.
+TEST(ChartRender, ThousandsNeverGroupedWithTheDecimalComma)
+{
+    text::FormatSettings& program = text::programFormat();
+    const text::FormatSettings saved = program;
+    program.thousandSeparator = program.decimalSeparator;
+    auto chart = savedChart(QStringLiteral("Common rail pressure"));
+    addPressures(*chart, 50, 1350);
+    const QRectF target(0, 0, 285, 177);
+    TextCapture screen(QSize(285, 177));
+    QPicture picture;
+    {
+        QPainter painter(&screen);
+        chart->paint(painter, target);
+        QPainter recorder(&picture);
+        chart->paint(recorder, target);
+    }
+    TextCapture report(QSize(285, 177));
+    {
+        QPainter painter(&report);
+        painter.drawPicture(0, 0, picture);
+    }
+    program = saved;
+
+    for (const QStringList* texts : {&screen.texts(), &report.texts()}) {
+        const QString all = texts->join(QStringLiteral(" | "));
+        EXPECT_TRUE(texts->contains(QStringLiteral("1.350"))) << all.toStdString();
+        EXPECT_TRUE(texts->contains(QStringLiteral("1.000"))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QLatin1Char(','))) << all.toStdString();
+    }
 }
 
 } // namespace

@@ -87,6 +87,12 @@ TEST(PeakHandTest, FallsBackToTheCurrentReadingWhenTheWaitPasses)
     ASSERT_TRUE(processEventsUntil([&] { return peak->value() != 6; }));
     EXPECT_EQ(peak->value(), 2);
 
+    // A reading that keeps falling gets the next wait, so the hand steps down after it.
+    gauge.SetValue(1.5);
+    EXPECT_EQ(peak->value(), 2);
+    ASSERT_TRUE(processEventsUntil([&] { return peak->value() != 2; }));
+    EXPECT_EQ(peak->value(), 1.5);
+
     // From there it follows again, also readings below the old peak.
     gauge.SetValue(3);
     EXPECT_EQ(peak->value(), 3);
