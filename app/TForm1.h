@@ -261,7 +261,7 @@ private:
     void createSavedScreens();
     void createReportComponents(); // Form1Printing.cpp
     void createUpdateComponents(); // Form1Updates.cpp
-    // Shutdown steps of the updates: end an open connection (deleting a partial download),
+    // Shutdown steps of the updates: end an open connection (deleting a downloaded executable),
     // then install a downloaded executable once verified.
     void closeUpdateConnection();
     void installDownloadedExecutable();

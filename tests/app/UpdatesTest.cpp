@@ -4,6 +4,8 @@
 
 #include "FtpClient.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -120,6 +122,54 @@ TEST_F(UpdatesTest, FirmwareOfEachModelIsDownloadedThenTheFlasherStarts)
         EXPECT_EQ(started[0].program, dir.filePath("Korlune.exe"));
         EXPECT_EQ(started[0].arguments, QStringList{"English"});
         EXPECT_FALSE(started[0].connectionOpen) << "started before the connection closed";
+    }
+}
+
+TEST_F(UpdatesTest, FailedFirmwareDownloadLeavesTheEarlierImage)
+{
+    struct Case {
+        const char* name;
+        bool served;      // the server has the image (it sends 3000 bytes of it, then nothing)
+        bool closeMidway; // the window is closed once data has arrived
+    };
+    const Case cases[] = {
+        {"refused", false, false},
+        {"window closed mid-transfer", true, true},
+    };
+    const QByteArray earlier = firmwareOf(1);
+    for (const Case& c : cases) {
+        if (c.served)
+            serve("quorvex/tarnvale/firmware/model_1/Quorvex.hex", QByteArray(200000, ':'));
+        serverOptions.haltingFiles = {QStringLiteral("Quorvex.hex")};
+        startServer();
+        createUpdateForm();
+        QFile image(dir.filePath("Quorvex.hex"));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly) && image.write(earlier) == earlier.size());
+        image.close();
+        const QStringList folder = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        boxes.clear();
+        started.clear();
+
+        form->LogoNumber = 1;
+        form->pnlUpdateClick();
+        if (c.closeMidway) {
+            ASSERT_TRUE(waitForLog("Descargado firmware nuevo")) << c.name;
+            QElapsedTimer clock;
+            clock.start();
+            while (form->FtpClient1->BytesTransferred() == 0 && clock.elapsed() < 10000)
+                pump(20);
+            ASSERT_GT(form->FtpClient1->BytesTransferred(), 0) << c.name;
+            form->close();
+        } else {
+            ASSERT_TRUE(waitForBox()) << c.name;
+        }
+        pump(100);
+
+        EXPECT_TRUE(fileBytes(dir.filePath("Quorvex.hex")) == earlier) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), folder) << c.name;
+        EXPECT_TRUE(started.isEmpty()) << c.name;
+        form.reset();
+        server.reset();
     }
 }
 
