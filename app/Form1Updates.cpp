@@ -7,6 +7,7 @@
 #include "FtpClient.h"
 #include "IniFile.h"
 #include "MessageBox.h"
+#include "VersionFile.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -44,12 +45,6 @@ void applyServerSettings(ftp::FtpClient& client, const QString& appDir)
     const QFileDevice::Permissions now = QFile::permissions(path);
     if (!password.isEmpty() && (now & others))
         QFile::setPermissions(path, now & ~others);
-}
-
-// An integer of the version file; a missing value or one that is not an integer reads as 0.
-qint32 readVersion(const ini::IniFile& file, const QString& section)
-{
-    return text::ToInt(file.ReadString(section, QStringLiteral("Version"), QString())).value_or(0);
 }
 
 void restyle(QWidget* widget)
@@ -221,10 +216,10 @@ void TForm1::FtpClient1FtpStatus(int StatusCode, const QString&)
     }
     if (FtpMode == kVersion) {
         LogLine(QStringLiteral("Transferencia version.ini completada"));
-        const ini::IniFile versionFile(AppDir + QStringLiteral("version.ini"));
-        ServerPcVersion = readVersion(versionFile, QStringLiteral("PC_Version"));
+        const VersionFile versionFile = VersionFile::read(AppDir + QStringLiteral("version.ini"));
+        ServerPcVersion = versionFile.pcVersion;
         LogLine(QStringLiteral("Version EXE servidor: ") + QString::number(ServerPcVersion));
-        ServerFirmwareVersion = readVersion(versionFile, QStringLiteral("Tarnvale_Version"));
+        ServerFirmwareVersion = versionFile.firmwareVersion;
         LogLine(QStringLiteral("Version firmware Tarnvale servidor: ") + QString::number(ServerFirmwareVersion));
         if (ServerPcVersion > kOwnVersion) {
             LogLine(QStringLiteral("Actualizar programa."));

@@ -18,6 +18,12 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// The text followed by a comment line that brings the file to `size` bytes.
+QByteArray paddedTo(const QByteArray& text, qsizetype size)
+{
+    return text + ';' + QByteArray(size - text.size() - 3, '-') + "\r\n";
+}
+
 QByteArray firmwareOf(int model)
 {
     return ":020000040000FA\r\n:0400000000" + QByteArray::number(model) + "0000FB\r\n:00000001FF\r\n";
@@ -72,11 +78,13 @@ TEST_F(UpdatesTest, NewerProgramIsDownloadedOnTheSameConnection)
 TEST_F(UpdatesTest, VersionFileValuesAndTheFirmwareLine)
 {
     struct Case {
-        const char* file;
+        QByteArray file;
         qint32 tester;
         qint32 pc, firmware;
         bool firmwareLine;
     };
+    const QByteArray newer = "[PC_Version]\r\nVersion=104\r\n[Tarnvale_Version]\r\nVersion=8\r\n";
+    const QByteArray newest = "[PC_Version]\r\nVersion=106\r\n[Tarnvale_Version]\r\nVersion=8\r\n";
     const Case cases[] = {
         {"[Other]\r\nVersion=300\r\n", 9999, 0, 0, false},
         {"[pc_version]\r\n version = 104 \r\n[TARNVALE_VERSION]\r\nVERSION=7\r\n", 7, 104, 7, false},
@@ -84,19 +92,23 @@ TEST_F(UpdatesTest, VersionFileValuesAndTheFirmwareLine)
         {"[Tarnvale_Version]\r\nVersion=9999\r\n", 9999, 0, 9999, false},
         {"[Tarnvale_Version]\r\nVersion=10000\r\n", 9999, 0, 10000, true},
         {"[PC_Version]\r\nVersion=1.06\r\n[Tarnvale_Version]\r\nVersion=8 new\r\n", 7, 0, 0, false},
+        // A file over 64 KiB is malformed as a whole, whatever it starts with.
+        {paddedTo(newer, 64 * 1024), 7, 104, 8, true},
+        {paddedTo(newest, 64 * 1024 + 1), 7, 0, 0, false},
     };
     startServer();
     createUpdateForm();
     for (const Case& c : cases) {
+        const std::string name = c.file.left(70).toStdString() + " (" + std::to_string(c.file.size()) + " bytes)";
         serveVersionFile(c.file);
         form->TesterFirmwareVersion = c.tester;
         form->ClearLog();
         activate();
-        ASSERT_TRUE(waitForLog("Desconectado")) << c.file;
-        EXPECT_EQ(form->ServerPcVersion, c.pc) << c.file;
-        EXPECT_EQ(form->ServerFirmwareVersion, c.firmware) << c.file;
-        EXPECT_EQ(logHas("Actualizar firmware Tester !!!!"), c.firmwareLine) << c.file;
-        EXPECT_TRUE(logHas("No es necesario actualizar")) << c.file;
+        ASSERT_TRUE(waitForLog("Desconectado")) << name;
+        EXPECT_EQ(form->ServerPcVersion, c.pc) << name;
+        EXPECT_EQ(form->ServerFirmwareVersion, c.firmware) << name;
+        EXPECT_EQ(logHas("Actualizar firmware Tester !!!!"), c.firmwareLine) << name;
+        EXPECT_TRUE(logHas("No es necesario actualizar")) << name;
     }
 }
 
