@@ -28,23 +28,34 @@ const QString kExe = QStringLiteral("exe");
 const QString kFirmware = QStringLiteral("firmware");
 
 // The update server: section "Update_Server" of "Tester.ini" (keys Host, Port, User,
-// Password). The password is handed to the client only: it is never logged or shown. The
-// file that holds it is kept readable by its owner alone.
-void applyServerSettings(ftp::FtpClient& client, const QString& appDir)
+// Password). The password is handed to the client only: it is never logged or shown.
+const QString kServerSection = QStringLiteral("Update_Server");
+
+ini::IniFile settingsFile(const QString& appDir)
 {
-    const QString path = appDir + QStringLiteral("Tester.ini");
-    const ini::IniFile settings(path);
-    const QString section = QStringLiteral("Update_Server");
-    client.setServerAddress(settings.ReadString(section, QStringLiteral("Host"), QString()));
-    client.setPort(text::ToInt(settings.ReadString(section, QStringLiteral("Port"), QStringLiteral("21"))).value_or(0));
-    client.setUserName(settings.ReadString(section, QStringLiteral("User"), QString()));
-    const QString password = settings.ReadString(section, QStringLiteral("Password"), QString());
-    client.setPassword(password);
+    return ini::IniFile(appDir + QStringLiteral("Tester.ini"));
+}
+
+// The password; the file that holds one is kept readable by its owner alone.
+QString serverPassword(const ini::IniFile& settings)
+{
+    const QString password = settings.ReadString(kServerSection, QStringLiteral("Password"), QString());
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    const QFileDevice::Permissions now = QFile::permissions(path);
+    const QFileDevice::Permissions now = QFile::permissions(settings.FileName());
     if (!password.isEmpty() && (now & others))
-        QFile::setPermissions(path, now & ~others);
+        QFile::setPermissions(settings.FileName(), now & ~others);
+    return password;
+}
+
+void applyServerSettings(ftp::FtpClient& client, const QString& appDir)
+{
+    const ini::IniFile settings = settingsFile(appDir);
+    client.setServerAddress(settings.ReadString(kServerSection, QStringLiteral("Host"), QString()));
+    client.setPort(
+        text::ToInt(settings.ReadString(kServerSection, QStringLiteral("Port"), QStringLiteral("21"))).value_or(0));
+    client.setUserName(settings.ReadString(kServerSection, QStringLiteral("User"), QString()));
+    client.setPassword(serverPassword(settings));
 }
 
 void restyle(QWidget* widget)
@@ -132,6 +143,11 @@ void request(TForm1& form, const QString& purpose)
 }
 
 } // namespace
+
+void TForm1::protectServerPassword()
+{
+    serverPassword(settingsFile(AppDir));
+}
 
 void TForm1::FormActivate()
 {

@@ -265,6 +265,9 @@ private:
     // then install a downloaded executable once verified.
     void closeUpdateConnection();
     void installDownloadedExecutable();
+    // Start-up step of the updates: a settings file that holds the server's password is
+    // narrowed to its owner's access.
+    void protectServerPassword();
     void FormCreate();
     void FormClose();
     void FormActivate();

@@ -55,6 +55,28 @@ TEST_F(UpdatesTest, VersionCheckWithNoNewerProgramLogsOut)
                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
 }
 
+TEST_F(UpdatesTest, SettingsFileWithAPasswordIsForItsOwnerFromStartUp)
+{
+    using P = QFileDevice;
+    const P::Permissions owner = P::ReadOwner | P::WriteOwner;
+    const P::Permissions everyone = owner | P::ReadGroup | P::WriteGroup | P::ReadOther | P::WriteOther;
+    const P::Permissions bits = everyone | P::ExeOwner | P::ExeGroup | P::ExeOther;
+    struct Case {
+        const char* password;
+        P::Permissions after;
+    };
+    const QString path = dir.filePath("Tester.ini");
+    for (const Case& c : {Case{"pw-Xq7!", owner}, Case{"", everyone}}) {
+        QFile::remove(path);
+        writeServerSettings(QStringLiteral("127.0.0.1"), 21, QString::fromLatin1(c.password));
+        ASSERT_TRUE(QFile::setPermissions(path, everyone));
+        createUpdateForm(); // not shown, so no update request is made
+        EXPECT_TRUE(form->FtpMode.isEmpty());
+        EXPECT_EQ(QFile::permissions(path) & bits, c.after) << c.password;
+        form.reset();
+    }
+}
+
 TEST_F(UpdatesTest, NewerProgramIsDownloadedOnTheSameConnection)
 {
     const QByteArray release = QByteArray(200000, 'x') + "new release";
