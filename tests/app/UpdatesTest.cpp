@@ -163,16 +163,17 @@ TEST_F(UpdatesTest, FailedFirmwareDownloadLeavesTheEarlierImage)
 {
     struct Case {
         const char* name;
-        bool served;      // the server has the image (it sends 3000 bytes of it, then nothing)
-        bool closeMidway; // the window is closed once data has arrived
+        // The server has the image, sends 3000 bytes of it and then nothing, and the window is
+        // closed then; otherwise the server has no image and refuses the download.
+        bool closeMidway;
     };
     const Case cases[] = {
-        {"refused", false, false},
-        {"window closed mid-transfer", true, true},
+        {"refused", false},
+        {"window closed mid-transfer", true},
     };
     const QByteArray earlier = firmwareOf(1);
     for (const Case& c : cases) {
-        if (c.served)
+        if (c.closeMidway)
             serve("quorvex/tarnvale/firmware/model_1/Quorvex.hex", QByteArray(200000, ':'));
         serverOptions.haltingFiles = {QStringLiteral("Quorvex.hex")};
         startServer();
