@@ -85,6 +85,8 @@ void TForm1::FormCreate()
     OemBrand = settings.ReadString(QStringLiteral("OEM"), QStringLiteral("OEM"), QString());
     if (OemBrand == QLatin1String("Velko"))
         showPicture(imgTester, QStringLiteral("Velko_OFF"));
+
+    protectServerPassword();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

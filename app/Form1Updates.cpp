@@ -7,6 +7,7 @@
 #include "FtpClient.h"
 #include "IniFile.h"
 #include "MessageBox.h"
+#include "VersionFile.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -27,29 +28,34 @@ const QString kExe = QStringLiteral("exe");
 const QString kFirmware = QStringLiteral("firmware");
 
 // The update server: section "Update_Server" of "Tester.ini" (keys Host, Port, User,
-// Password). The password is handed to the client only: it is never logged or shown. The
-// file that holds it is kept readable by its owner alone.
-void applyServerSettings(ftp::FtpClient& client, const QString& appDir)
+// Password). The password is handed to the client only: it is never logged or shown.
+const QString kServerSection = QStringLiteral("Update_Server");
+
+ini::IniFile settingsFile(const QString& appDir)
 {
-    const QString path = appDir + QStringLiteral("Tester.ini");
-    const ini::IniFile settings(path);
-    const QString section = QStringLiteral("Update_Server");
-    client.setServerAddress(settings.ReadString(section, QStringLiteral("Host"), QString()));
-    client.setPort(text::ToInt(settings.ReadString(section, QStringLiteral("Port"), QStringLiteral("21"))).value_or(0));
-    client.setUserName(settings.ReadString(section, QStringLiteral("User"), QString()));
-    const QString password = settings.ReadString(section, QStringLiteral("Password"), QString());
-    client.setPassword(password);
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    const QFileDevice::Permissions now = QFile::permissions(path);
-    if (!password.isEmpty() && (now & others))
-        QFile::setPermissions(path, now & ~others);
+    return ini::IniFile(appDir + QStringLiteral("Tester.ini"));
 }
 
-// An integer of the version file; a missing value or one that is not an integer reads as 0.
-qint32 readVersion(const ini::IniFile& file, const QString& section)
+// The password; the file that holds one is kept readable by its owner alone.
+QString serverPassword(const ini::IniFile& settings)
 {
-    return text::ToInt(file.ReadString(section, QStringLiteral("Version"), QString())).value_or(0);
+    const QString password = settings.ReadString(kServerSection, QStringLiteral("Password"), QString());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions now = QFile::permissions(settings.FileName());
+    if (!password.isEmpty() && (now & others))
+        QFile::setPermissions(settings.FileName(), now & ~others);
+    return password;
+}
+
+void applyServerSettings(ftp::FtpClient& client, const QString& appDir)
+{
+    const ini::IniFile settings = settingsFile(appDir);
+    client.setServerAddress(settings.ReadString(kServerSection, QStringLiteral("Host"), QString()));
+    client.setPort(
+        text::ToInt(settings.ReadString(kServerSection, QStringLiteral("Port"), QStringLiteral("21"))).value_or(0));
+    client.setUserName(settings.ReadString(kServerSection, QStringLiteral("User"), QString()));
+    client.setPassword(serverPassword(settings));
 }
 
 void restyle(QWidget* widget)
@@ -138,6 +144,11 @@ void request(TForm1& form, const QString& purpose)
 
 } // namespace
 
+void TForm1::protectServerPassword()
+{
+    serverPassword(settingsFile(AppDir));
+}
+
 void TForm1::FormActivate()
 {
     request(*this, kVersion);
@@ -221,10 +232,10 @@ void TForm1::FtpClient1FtpStatus(int StatusCode, const QString&)
     }
     if (FtpMode == kVersion) {
         LogLine(QStringLiteral("Transferencia version.ini completada"));
-        const ini::IniFile versionFile(AppDir + QStringLiteral("version.ini"));
-        ServerPcVersion = readVersion(versionFile, QStringLiteral("PC_Version"));
+        const VersionFile versionFile = VersionFile::read(AppDir + QStringLiteral("version.ini"));
+        ServerPcVersion = versionFile.pcVersion;
         LogLine(QStringLiteral("Version EXE servidor: ") + QString::number(ServerPcVersion));
-        ServerFirmwareVersion = readVersion(versionFile, QStringLiteral("Tarnvale_Version"));
+        ServerFirmwareVersion = versionFile.firmwareVersion;
         LogLine(QStringLiteral("Version firmware Tarnvale servidor: ") + QString::number(ServerFirmwareVersion));
         if (ServerPcVersion > kOwnVersion) {
             LogLine(QStringLiteral("Actualizar programa."));

@@ -263,10 +263,13 @@ private:
     void createSavedScreens();
     void createReportComponents(); // Form1Printing.cpp
     void createUpdateComponents(); // Form1Updates.cpp
-    // Shutdown steps of the updates: end an open connection (deleting a partial download),
+    // Shutdown steps of the updates: end an open connection (deleting a downloaded executable),
     // then install a downloaded executable once verified.
     void closeUpdateConnection();
     void installDownloadedExecutable();
+    // Start-up step of the updates: a settings file that holds the server's password is
+    // narrowed to its owner's access.
+    void protectServerPassword();
     void FormCreate();
     void FormClose();
     void FormActivate();

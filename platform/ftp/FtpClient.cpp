@@ -3,8 +3,8 @@
 #include "CurlMultiDriver.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QPointer>
+#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
@@ -129,7 +129,7 @@ struct FtpClient::Private {
         watchdog.stop();
         idleWatch.reset();
         releaseHandles();
-        file.close();
+        discardDownload();
         job = Job::None;
         control = CURL_SOCKET_BAD;
         state = State::Closed;
@@ -170,11 +170,14 @@ struct FtpClient::Private {
             loginFinished(result, int(reply));
             break;
         case Job::Retrieve:
-            file.close();
-            if (result == CURLE_OK)
-                post(scTransferOK, QString());
-            else
+            if (result != CURLE_OK) {
+                discardDownload();
                 postError(int(reply), result);
+            } else if (!putDownloadInPlace()) {
+                postError(0, QStringLiteral("Cannot write ") + localPath);
+            } else {
+                post(scTransferOK, QString());
+            }
             afterCommand();
             break;
         case Job::Quit:
@@ -223,7 +226,7 @@ struct FtpClient::Private {
         const Job stalled = job;
         job = Job::None;
         driver->remove(easy);
-        file.close();
+        discardDownload();
         if (stalled == Job::Login) {
             closeBeforeLogin();
         } else if (stalled == Job::Retrieve) {
@@ -295,6 +298,11 @@ struct FtpClient::Private {
         QString text = QString::fromUtf8(curl_easy_strerror(result));
         if (errorText[0])
             text += QStringLiteral(": ") + QString::fromUtf8(errorText);
+        postError(reply, text);
+    }
+
+    void postError(int reply, const QString& text)
+    {
         QMetaObject::invokeMethod(
             q,
             [client = q, reply, text, session = session] {
@@ -302,6 +310,30 @@ struct FtpClient::Private {
                     emit client->FtpError(reply, text);
             },
             Qt::QueuedConnection);
+    }
+
+    // --- the local file of a download -----------------------------------------------------
+    // A download is received into a temporary file in the local file's folder and replaces
+    // the local file only once it is complete: a refused, stalled, cut or abandoned download
+    // leaves the earlier file as it was, and no temporary file behind.
+    bool openDownload(const QString& path)
+    {
+        localPath = path;
+        download = std::make_unique<QSaveFile>(path);
+        if (download->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return true;
+        download.reset();
+        return false;
+    }
+
+    // An uncommitted save file takes its temporary file with it.
+    void discardDownload() { download.reset(); }
+
+    bool putDownloadInPlace()
+    {
+        const bool placed = download && download->commit();
+        download.reset();
+        return placed;
     }
 
     // --- curl callbacks -------------------------------------------------------------------
@@ -320,7 +352,7 @@ struct FtpClient::Private {
     {
         auto* d = static_cast<Private*>(self);
         const size_t length = size * count;
-        if (d->job != Job::Retrieve || d->file.write(data, qint64(length)) != qint64(length))
+        if (d->job != Job::Retrieve || !d->download || d->download->write(data, qint64(length)) != qint64(length))
             return 0;
         d->bytes += qint64(length);
         d->post(scProgress, QString());
@@ -370,7 +402,8 @@ struct FtpClient::Private {
     Job job = Job::None;
     bool greeted = false;
     quint64 session = 0; // events of an earlier session are not delivered
-    QFile file;
+    std::unique_ptr<QSaveFile> download; // the download under way, until it is put in place
+    QString localPath;
     qint64 bytes = 0;
 };
 
@@ -436,7 +469,7 @@ void FtpClient::Logout()
         d->driver->remove(d->easy);
         d->job = Job::None;
         d->watchdog.stop();
-        d->file.close();
+        d->discardDownload();
         d->loggedOut();
         return;
     case State::Idle:
@@ -467,9 +500,7 @@ bool FtpClient::Retrieve(const QString& remotePath, const QString& localPath, Re
 {
     if (d->state != State::Idle || remotePath.isEmpty() || localPath.isEmpty())
         return false;
-    QFile::remove(localPath);
-    d->file.setFileName(localPath);
-    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (!d->openDownload(localPath))
         throw LocalFileError("Cannot create " + localPath.toStdString());
     d->bytes = 0;
     d->state = State::Transferring;

@@ -71,13 +71,16 @@ public:
     // closed (at most the transfer time-out). A transfer under way is ended. Returns at once
     // when nothing is open.
     void Logout();
-    // Logged in and idle, with both names non-empty: replaces the local file, starts the
-    // download and returns true (completion: scTransferOK). Otherwise starts nothing and
-    // returns false. The remote path is sent as written. Throws LocalFileError when the local
-    // file cannot be created.
+    // Logged in and idle, with both names non-empty: starts the download and returns true.
+    // Otherwise starts nothing and returns false. The remote path is sent as written. The data
+    // goes into a temporary file in the local file's folder, which replaces the local file when
+    // the download is complete (then scTransferOK; an error event when it cannot be put in
+    // place). A download that fails, times out, is logged out of or aborted leaves the local
+    // file as it was and no temporary file. Throws LocalFileError when the temporary file
+    // cannot be created.
     bool Retrieve(const QString& remotePath, const QString& localPath, RetrieveMode mode = rmReplace);
-    // Drops the connection and any transfer at once. No event comes after it, not even one
-    // posted before.
+    // Drops the connection and any transfer at once (the download's local file stays as it
+    // was). No event comes after it, not even one posted before.
     void Abort();
 
     bool Connected() const;     // a connection is open (in any state)

@@ -30,7 +30,7 @@ void UpdatesTest::serve(const QString& remotePath, const QByteArray& bytes)
 void UpdatesTest::startServer(const QString& serverPassword)
 {
     password = serverPassword;
-    FtpTestServer::Options options;
+    FtpTestServer::Options options = serverOptions;
     options.user = QStringLiteral("workshop");
     options.password = password;
     server = std::make_unique<FtpTestServer>(serverRoot.path(), options);

@@ -22,8 +22,9 @@ protected:
     // Serves `bytes` at `remotePath` below the server's root.
     void serve(const QString& remotePath, const QByteArray& bytes);
     void serveVersionFile(const QByteArray& text) { serve(QStringLiteral("quorvex/tarnvale/version.ini"), text); }
-    // Starts the server and writes its settings; an empty host leaves the key out.
+    // Starts the server (with `serverOptions`) and writes its settings.
     void startServer(const QString& password = QStringLiteral("pw-Xq7!"));
+    // An empty host leaves the key out.
     void writeServerSettings(const QString& host, int port, const QString& password);
     // Builds the window and replaces its flasher start and beep.
     void createUpdateForm();
@@ -38,6 +39,7 @@ protected:
     QStringList logWithoutProgress() const;
 
     QTemporaryDir serverRoot;
+    FtpTestServer::Options serverOptions; // user and password are set by startServer
     std::unique_ptr<FtpTestServer> server;
     QString password;
     QList<StartedProgram> started;

@@ -4,6 +4,8 @@
 
 #include "FtpClient.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +16,12 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The text followed by a comment line that brings the file to `size` bytes.
+QByteArray paddedTo(const QByteArray& text, qsizetype size)
+{
+    return text + ';' + QByteArray(size - text.size() - 3, '-') + "\r\n";
 }
 
 QByteArray firmwareOf(int model)
@@ -47,6 +55,28 @@ TEST_F(UpdatesTest, VersionCheckWithNoNewerProgramLogsOut)
                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
 }
 
+TEST_F(UpdatesTest, SettingsFileWithAPasswordIsForItsOwnerFromStartUp)
+{
+    using P = QFileDevice;
+    const P::Permissions owner = P::ReadOwner | P::WriteOwner;
+    const P::Permissions everyone = owner | P::ReadGroup | P::WriteGroup | P::ReadOther | P::WriteOther;
+    const P::Permissions bits = everyone | P::ExeOwner | P::ExeGroup | P::ExeOther;
+    struct Case {
+        const char* password;
+        P::Permissions after;
+    };
+    const QString path = dir.filePath("Tester.ini");
+    for (const Case& c : {Case{"pw-Xq7!", owner}, Case{"", everyone}}) {
+        QFile::remove(path);
+        writeServerSettings(QStringLiteral("127.0.0.1"), 21, QString::fromLatin1(c.password));
+        ASSERT_TRUE(QFile::setPermissions(path, everyone));
+        createUpdateForm(); // not shown, so no update request is made
+        EXPECT_TRUE(form->FtpMode.isEmpty());
+        EXPECT_EQ(QFile::permissions(path) & bits, c.after) << c.password;
+        form.reset();
+    }
+}
+
 TEST_F(UpdatesTest, NewerProgramIsDownloadedOnTheSameConnection)
 {
     const QByteArray release = QByteArray(200000, 'x') + "new release";
@@ -70,11 +100,13 @@ TEST_F(UpdatesTest, NewerProgramIsDownloadedOnTheSameConnection)
 TEST_F(UpdatesTest, VersionFileValuesAndTheFirmwareLine)
 {
     struct Case {
-        const char* file;
+        QByteArray file;
         qint32 tester;
         qint32 pc, firmware;
         bool firmwareLine;
     };
+    const QByteArray newer = "[PC_Version]\r\nVersion=104\r\n[Tarnvale_Version]\r\nVersion=8\r\n";
+    const QByteArray newest = "[PC_Version]\r\nVersion=106\r\n[Tarnvale_Version]\r\nVersion=8\r\n";
     const Case cases[] = {
         {"[Other]\r\nVersion=300\r\n", 9999, 0, 0, false},
         {"[pc_version]\r\n version = 104 \r\n[TARNVALE_VERSION]\r\nVERSION=7\r\n", 7, 104, 7, false},
@@ -82,19 +114,23 @@ TEST_F(UpdatesTest, VersionFileValuesAndTheFirmwareLine)
         {"[Tarnvale_Version]\r\nVersion=9999\r\n", 9999, 0, 9999, false},
         {"[Tarnvale_Version]\r\nVersion=10000\r\n", 9999, 0, 10000, true},
         {"[PC_Version]\r\nVersion=1.06\r\n[Tarnvale_Version]\r\nVersion=8 new\r\n", 7, 0, 0, false},
+        // A file over 64 KiB is malformed as a whole, whatever it starts with.
+        {paddedTo(newer, 64 * 1024), 7, 104, 8, true},
+        {paddedTo(newest, 64 * 1024 + 1), 7, 0, 0, false},
     };
     startServer();
     createUpdateForm();
     for (const Case& c : cases) {
+        const std::string name = c.file.left(70).toStdString() + " (" + std::to_string(c.file.size()) + " bytes)";
         serveVersionFile(c.file);
         form->TesterFirmwareVersion = c.tester;
         form->ClearLog();
         activate();
-        ASSERT_TRUE(waitForLog("Desconectado")) << c.file;
-        EXPECT_EQ(form->ServerPcVersion, c.pc) << c.file;
-        EXPECT_EQ(form->ServerFirmwareVersion, c.firmware) << c.file;
-        EXPECT_EQ(logHas("Actualizar firmware Tester !!!!"), c.firmwareLine) << c.file;
-        EXPECT_TRUE(logHas("No es necesario actualizar")) << c.file;
+        ASSERT_TRUE(waitForLog("Desconectado")) << name;
+        EXPECT_EQ(form->ServerPcVersion, c.pc) << name;
+        EXPECT_EQ(form->ServerFirmwareVersion, c.firmware) << name;
+        EXPECT_EQ(logHas("Actualizar firmware Tester !!!!"), c.firmwareLine) << name;
+        EXPECT_TRUE(logHas("No es necesario actualizar")) << name;
     }
 }
 
@@ -120,6 +156,55 @@ TEST_F(UpdatesTest, FirmwareOfEachModelIsDownloadedThenTheFlasherStarts)
         EXPECT_EQ(started[0].program, dir.filePath("Korlune.exe"));
         EXPECT_EQ(started[0].arguments, QStringList{"English"});
         EXPECT_FALSE(started[0].connectionOpen) << "started before the connection closed";
+    }
+}
+
+TEST_F(UpdatesTest, FailedFirmwareDownloadLeavesTheEarlierImage)
+{
+    struct Case {
+        const char* name;
+        // The server has the image, sends 3000 bytes of it and then nothing, and the window is
+        // closed then; otherwise the server has no image and refuses the download.
+        bool closeMidway;
+    };
+    const Case cases[] = {
+        {"refused", false},
+        {"window closed mid-transfer", true},
+    };
+    const QByteArray earlier = firmwareOf(1);
+    for (const Case& c : cases) {
+        if (c.closeMidway)
+            serve("quorvex/tarnvale/firmware/model_1/Quorvex.hex", QByteArray(200000, ':'));
+        serverOptions.haltingFiles = {QStringLiteral("Quorvex.hex")};
+        startServer();
+        createUpdateForm();
+        QFile image(dir.filePath("Quorvex.hex"));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly) && image.write(earlier) == earlier.size());
+        image.close();
+        const QStringList folder = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        boxes.clear();
+        started.clear();
+
+        form->LogoNumber = 1;
+        form->pnlUpdateClick();
+        if (c.closeMidway) {
+            ASSERT_TRUE(waitForLog("Descargado firmware nuevo")) << c.name;
+            QElapsedTimer clock;
+            clock.start();
+            while (form->FtpClient1->BytesTransferred() == 0 && clock.elapsed() < 10000)
+                pump(20);
+            ASSERT_GT(form->FtpClient1->BytesTransferred(), 0) << c.name;
+            form->close();
+        } else {
+            ASSERT_TRUE(waitForBox()) << c.name;
+        }
+        pump(100);
+
+        EXPECT_TRUE(fileBytes(dir.filePath("Quorvex.hex")) == earlier) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), folder) << c.name;
+        EXPECT_TRUE(started.isEmpty()) << c.name;
+        form.reset();
+        server.reset();
     }
 }
 

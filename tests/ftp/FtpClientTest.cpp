@@ -235,6 +235,91 @@ TEST_F(FtpClientTest, MissingRemoteFileIsAnErrorAndTheClientStaysLoggedIn)
     EXPECT_EQ(readFile(local.filePath("version.ini")), "[PC_Version]\r\nVersion=106\r\n");
 }
 
+TEST_F(FtpClientTest, FailedDownloadLeavesTheEarlierFileAndNoTemporaryFile)
+{
+    writeFile(root.filePath("quorvex/halt.bin"), binaryContent(300000));
+    writeFile(root.filePath("quorvex/cut.bin"), binaryContent(300000));
+    FtpTestServer::Options options;
+    options.haltingFiles = {QStringLiteral("halt.bin")};
+    options.cuttingFiles = {QStringLiteral("cut.bin")};
+    startServer(options);
+    client.setTransferTimeout(300ms);
+
+    constexpr int kNoError = -1;
+    constexpr int kAnyError = -2; // the code of the last reply, which depends on timing
+    struct Case {
+        const char* name;
+        const char* remote;
+        bool partial;                 // some data arrives first
+        std::function<void()> midway; // then this runs
+        int error;
+        QList<int> status; // but progress
+    };
+    const Case cases[] = {
+        {"refused", "quorvex/missing.bin", false, nullptr, 550, {}},
+        {"no reply", "quorvex/stall.bin", false, nullptr, kNoError, {ftp::scClose, ftp::scLogout}},
+        {"stalled midway", "quorvex/halt.bin", true, nullptr, kNoError, {ftp::scClose, ftp::scLogout}},
+        {"connection cut", "quorvex/cut.bin", true, nullptr, kAnyError, {ftp::scLogout}},
+        {"logged out midway", "quorvex/halt.bin", true, [this] { client.Logout(); }, kNoError, {ftp::scLogout}},
+        {"aborted midway", "quorvex/halt.bin", true, [this] { client.Abort(); }, kNoError, {}},
+    };
+    const QByteArray earlier = "the earlier download, complete";
+    for (const Case& c : cases) {
+        if (!client.UserLoggedIn())
+            loginAndWait();
+        events.clear();
+        writeFile(local.filePath("copy.bin"), earlier);
+        ASSERT_TRUE(retrieve(QString::fromLatin1(c.remote), "copy.bin")) << c.name;
+        if (c.partial) {
+            ASSERT_TRUE(waitFor({kStatus, ftp::scProgress})) << c.name;
+        }
+        if (c.midway)
+            call(c.midway);
+        QElapsedTimer clock;
+        clock.start();
+        while (client.InProgress() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+        QList<int> errors, status;
+        for (const Event& e : events)
+            if (e.kind == kError)
+                errors << e.code;
+            else if (e.code != ftp::scProgress)
+                status << e.code;
+        EXPECT_EQ(status, c.status) << c.name;
+        EXPECT_EQ(errors.size(), c.error == kNoError ? 0 : 1) << c.name;
+        if (c.error >= 0 && !errors.isEmpty()) {
+            EXPECT_EQ(errors[0], c.error) << c.name;
+        }
+        EXPECT_TRUE(readFile(local.filePath("copy.bin")) == earlier) << c.name;
+        EXPECT_EQ(QDir(local.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"copy.bin"})
+            << c.name;
+    }
+}
+
+TEST_F(FtpClientTest, DownloadThatCannotBePutInPlaceIsAnError)
+{
+    writeFile(root.filePath("big.bin"), binaryContent(8 * 1024 * 1024));
+    startServer();
+    loginAndWait();
+    // Once data arrives, a folder takes the local file's name, so the download has no place.
+    bool blocked = false;
+    QObject::connect(&client, &ftp::FtpClient::FtpStatus, [&](ftp::StatusCode code, const QString&) {
+        if (code == ftp::scProgress && !blocked)
+            blocked = QDir().mkpath(local.filePath("big.bin/inside"));
+    });
+    ASSERT_TRUE(retrieve(QStringLiteral("big.bin"), "big.bin"));
+    ASSERT_TRUE(waitFor({kError, 0}));
+    EXPECT_TRUE(blocked);
+    EXPECT_FALSE(events.contains(Event{kStatus, ftp::scTransferOK}));
+    EXPECT_TRUE(client.UserLoggedIn());
+    EXPECT_EQ(QDir(local.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"big.bin"});
+}
+
 TEST_F(FtpClientTest, LoginThrowsWhenNoConnectionCanBeOpened)
 {
     struct Case {

@@ -32,6 +32,10 @@ bool FtpTestServer::start(QString* error)
                   << options_.tlsKey;
     if (options_.silent)
         arguments << QStringLiteral("--silent");
+    for (const QString& name : options_.haltingFiles)
+        arguments << QStringLiteral("--halt") << name;
+    for (const QString& name : options_.cuttingFiles)
+        arguments << QStringLiteral("--cut") << name;
     // Debian's own interpreter, which has pyftpdlib.
     process_.start(QStringLiteral("/usr/bin/python3"), arguments);
     QElapsedTimer clock;

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // The test FTP server (ftp_test_server.py under Debian's python3) on 127.0.0.1 and a free
 // port, for the life of the object. It serves `root` to one user with read rights.
@@ -14,6 +15,8 @@ public:
         QString tlsCertificate;        // PEM; with a key, TLS is required for the login
         QString tlsKey;
         bool silent = false;           // accept connections, never greet
+        QStringList haltingFiles;      // file names whose download sends 3000 bytes, then goes quiet
+        QStringList cuttingFiles;      // file names whose download sends 3000 bytes, then drops the session
     };
 
     FtpTestServer(QString root, Options options);
