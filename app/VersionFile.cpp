@@ -2,7 +2,6 @@
 
 #include "FieldConversion.h"
 #include "IniDocument.h"
-#include "IniEncoding.h"
 #include "IniFile.h"
 
 #include <QFile>
@@ -19,7 +18,7 @@ VersionFile VersionFile::read(const QString& path)
 
     // The settings file's own rules: names match without regard to case, values are trimmed
     // and cut to the length a profile read takes.
-    const ini::IniDocument document(ini::decode(bytes).text);
+    const ini::IniDocument document(bytes);
     const auto version = [&document](QStringView section) -> qint32 {
         const auto value = document.value(section, u"Version");
         return value ? text::ToInt(value->left(ini::IniFile::MaxValueLength)).value_or(0) : 0;
