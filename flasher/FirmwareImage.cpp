@@ -23,7 +23,7 @@ QString hex8(quint32 value)
 
 // A type "00" record below the boundary, as pass 1 found it.
 struct DataRecord {
-    QStringView line;
+    QLatin1StringView line;
     int lineNumber = 0;
     quint32 address = 0;
     quint32 count = 0;
@@ -42,7 +42,7 @@ struct DataRecord {
                              QStringLiteral("Firmware image refused, the tester was not changed: %1").arg(why));
 }
 
-quint32 hexField(QStringView digits, int lineNumber, const char* field)
+quint32 hexField(QLatin1StringView digits, int lineNumber, const char* field)
 {
     const auto value = text::HexToUInt(digits);
     if (!value)
@@ -51,7 +51,7 @@ quint32 hexField(QStringView digits, int lineNumber, const char* field)
     return *value;
 }
 
-QString readImageText(const QString& path)
+QByteArray readImage(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
@@ -61,25 +61,24 @@ QString readImageText(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw FirmwareImageError(Kind::Input, QStringLiteral("The firmware image %1 cannot be opened: %2")
                                                   .arg(QDir::toNativeSeparators(path), file.errorString()));
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FirmwareImageError(Kind::Input, QStringLiteral("The firmware image %1 cannot be read: %2")
                                                   .arg(QDir::toNativeSeparators(path), file.errorString()));
-    // One character per byte, as the file is cut at character positions.
-    return QString::fromLatin1(bytes);
+    return bytes;
 }
 
 // The next line of `text` from `start` on, without its line end; `start` moves past it. A line
 // ends at LF, at CR LF or at a lone CR, as text files are read on the tester's platform.
-QStringView nextLine(QStringView text, qsizetype& start)
+QLatin1StringView nextLine(QLatin1StringView text, qsizetype& start)
 {
+    const char* const data = text.data();
     qsizetype end = start;
-    while (end < text.size() && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
+    while (end < text.size() && data[end] != '\n' && data[end] != '\r')
         ++end;
-    const QStringView line = text.sliced(start, end - start);
+    const QLatin1StringView line = text.sliced(start, end - start);
     start = end;
-    if (start < text.size() && text[start++] == QLatin1Char('\r') && start < text.size() &&
-        text[start] == QLatin1Char('\n'))
+    if (start < text.size() && data[start++] == '\r' && start < text.size() && data[start] == '\n')
         ++start;
     return line;
 }
@@ -87,7 +86,7 @@ QStringView nextLine(QStringView text, qsizetype& start)
 // Pass 1: every line of the file; the end record does not stop it. The count and the address
 // of every line that is cut are converted, and the upper half of each type "04" record, so a
 // line that is not a record is refused here, before anything is erased. Returns the byte total.
-quint64 countRecords(QStringView text, std::vector<DataRecord>& records)
+quint64 countRecords(QLatin1StringView text, std::vector<DataRecord>& records)
 {
     quint32 upper = 0;
     quint64 total = 0;
@@ -95,18 +94,18 @@ quint64 countRecords(QStringView text, std::vector<DataRecord>& records)
     int lineNumber = 0;
     qsizetype start = 0;
     while (start < text.size()) {
-        const QStringView line = nextLine(text, start);
+        const QLatin1StringView line = nextLine(text, start);
         ++lineNumber;
         if (line.size() < kMinimumLineLength)
             continue;
         const quint32 count = hexField(line.sliced(1, 2), lineNumber, "byte count");
         const quint32 address = hexField(line.sliced(3, 4), lineNumber, "address");
-        const QStringView type = line.sliced(7, 2);
-        if (type == u"04") {
+        const QLatin1StringView type = line.sliced(7, 2);
+        if (type == QLatin1StringView("04")) {
             upper = hexField(line.mid(9, 4), lineNumber, "upper half of the address");
-        } else if (type == u"01") {
+        } else if (type == QLatin1StringView("01")) {
             endSeen = true;
-        } else if (type == u"00") {
+        } else if (type == QLatin1StringView("00")) {
             // The upper half's digits followed by the address field's four.
             const quint32 byteAddress = upper << 16 | address;
             if (byteAddress >= FirmwareImage::Boundary)
@@ -189,10 +188,11 @@ FirmwareImage FirmwareImage::load(const QString& path, const Log& log)
             log(line);
     };
     logLine(QStringLiteral("Cargando fichero"));
-    const QString text = readImageText(path);
+    // The file is cut at character positions, one character per byte.
+    const QByteArray bytes = readImage(path);
 
     std::vector<DataRecord> records;
-    const quint64 total = countRecords(text, records);
+    const quint64 total = countRecords(QLatin1StringView(bytes), records);
     logLine(QStringLiteral("Fichero cargado"));
     logLine(QStringLiteral("TotalBytesRead = %1 - %2").arg(total).arg(hex8(quint32(total))));
     checkCoverage(records, total);

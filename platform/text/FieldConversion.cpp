@@ -23,13 +23,7 @@ bool isDecimal(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 
 int hexValue(QChar c)
 {
-    if (isDecimal(c))
-        return c.unicode() - '0';
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        return c.unicode() - 'a' + 10;
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-        return c.unicode() - 'A' + 10;
-    return -1;
+    return c.unicode() < 0x100 ? hexDigitValue(char(c.unicode())) : -1;
 }
 
 qsizetype skipBlanks(QStringView s, qsizetype pos)
@@ -155,18 +149,6 @@ std::optional<long double> ToFloat(QStringView field, const FormatSettings& sett
 std::optional<long double> ToFloat(QStringView field)
 {
     return ToFloat(field, programFormat());
-}
-
-std::optional<quint32> HexToUInt(QStringView digits)
-{
-    // Used on firmware files, where a NUL is damage, not padding: it does not end the digits.
-    const QStringView s = digits;
-    if (s.size() > 8)
-        return std::nullopt;
-    const auto value = readMagnitude(s, 0, 16, std::numeric_limits<quint32>::max());
-    if (!value)
-        return std::nullopt;
-    return quint32(*value);
 }
 
 } // namespace text

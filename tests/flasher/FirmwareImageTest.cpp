@@ -214,6 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "Firmware image line 2: the address \" 000\" is not hex digits"},
         RejectedCase{"AfterTheEndRecord", {dataRecord(0, kWordsA), endRecord(), "; built 2024-03-01"}, Conversion,
                      "Firmware image line 3: the byte count \" b\" is not hex digits"},
+        // One character per byte: a byte above 0x7F is named as the Latin-1 character it is.
+        RejectedCase{"ByteAboveAscii", {QString::fromLatin1(":0800\xE9" "000010203000405060000")}, Conversion,
+                     "Firmware image line 1: the address \"00\u00E90\" is not hex digits"},
         RejectedCase{"AboveTheBoundary", {dataRecord(0, kWordsA), upperAddressRecord(0xB), ":08G00000000000000000"},
                      Conversion, "Firmware image line 3: the address \"G000\" is not hex digits"}),
     [](const auto& test) { return std::string(test.param.name); });

@@ -169,7 +169,7 @@ TEST(HexToUInt, TakesOneToEightHexDigits)
         {field(":0"),        std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(text::HexToUInt(c.digits), c.expected) << c.digits.toStdString();
+        EXPECT_EQ(text::HexToUInt(QLatin1StringView(c.digits.toLatin1())), c.expected) << c.digits.toStdString();
 }
 
 } // namespace
