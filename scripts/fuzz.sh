@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs each fuzz target of build-sanitize/ (made by scripts/sanitize.sh) for the given seconds
+# (60 by default) on its seed corpus in fuzz/corpus/. New inputs go to a temporary folder, never
+# into the tree; a crash, leak or broken property is kept as build-sanitize/fuzz/crash-<target>-*.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/sanitizer-env.sh
+seconds="${1:-60}"
+cmake --build "$sanitize_dir" --target fuzz_targets
+found="$(mktemp -d)"
+trap 'rm -rf "$found"' EXIT
+for corpus in fuzz/corpus/*/; do
+  name="$(basename "$corpus")"
+  target="$sanitize_dir/fuzz/fuzz_${name//-/_}"
+  mkdir -p "$found/$name"
+  echo "== $name: ${seconds} s"
+  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$sanitize_dir/fuzz/crash-$name-" "$found/$name" "$corpus"
+done
