@@ -6,6 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/sanitizer-env.sh
 seconds="${1:-60}"
+# Inputs reach deep into OpenSSL, which keeps no frame pointers: the slow unwinder shows the
+# library's own functions in a leak's stack, which the suppressions name. 16 frames reach them
+# and keep the unwinding affordable.
+export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0:malloc_context_size=16"
 cmake --build "$sanitize_dir" --target fuzz_targets
 found="$(mktemp -d)"
 trap 'rm -rf "$found"' EXIT
