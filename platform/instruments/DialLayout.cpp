@@ -142,8 +142,9 @@ bool DialLayout::clearOfHands(const QRectF& rect) const
     return true;
 }
 
-// Each label sits just inside its major tick. The font shrinks until no two neighbouring
-// labels touch, so long labels (0 to 2000) stay readable instead of running together.
+// Each label sits just inside its major tick, those of the two ends then turned clear of the
+// hands. The font shrinks until no two neighbouring labels touch, so long labels (0 to 2000)
+// stay readable instead of running together.
 void DialLayout::placeLabels(const AngularGauge& gauge)
 {
     labelFont.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
