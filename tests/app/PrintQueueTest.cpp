@@ -228,6 +228,59 @@ TEST_F(PrintQueue, ThePreviewsPrintButtonPrintsThePreviewedReport)
     expectSamePage(job, saved);
 }
 
+namespace {
+
+struct Refusal {
+    const char* name;
+    QStringList commands; // run on the queue while the setup window is open
+    const char* box;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* os)
+{
+    *os << refusal.name;
+}
+
+} // namespace
+
+class RefusingQueue : public PrintQueue, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusingQueue, GivesAnErrorBoxAndTheProgramGoesOn)
+{
+    const Refusal& refusal = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start(true, "KRV52_SFUE|0123|0187"));
+    person.on(QStringLiteral("OutputOptions"), [this, &refusal](QDialog& w) {
+        choosePrinter(w, {});
+        for (const QString& command : refusal.commands) {
+            QStringList words = command.split(QLatin1Char(' '));
+            QString error;
+            EXPECT_TRUE(cups.admin(words.takeFirst(), words << kQueue, &error)) << error.toStdString();
+        }
+        ScriptedInteraction::press(w, "btnOk");
+    });
+    press("btnPrintFuel");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(refusal.box));
+    EXPECT_EQ(boxes[0].flags, ui::MbOk | ui::MbIconError);
+    EXPECT_TRUE(cups.jobs().isEmpty());
+
+    // The program goes on: the next print shows its preview.
+    person.on(QStringLiteral("OutputOptions"), [](QDialog& w) { ScriptedInteraction::press(w, "btnOk"); });
+    person.on(QStringLiteral("ReportPreview"), [](QDialog& w) { w.reject(); });
+    person.shownWindows.clear();
+    press("btnPrintFuel");
+    EXPECT_TRUE(person.shownWindows.contains(QStringLiteral("ReportPreview")));
+    EXPECT_EQ(boxes.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, RefusingQueue,
+    ::testing::Values(
+        Refusal{"StoppedRejectingJobs", {QStringLiteral("cupsdisable"), QStringLiteral("cupsreject")},
+                "The printer Workshop_PDF did not take the job: Destination \"Workshop_PDF\" is not accepting jobs."},
+        Refusal{"Removed", {QStringLiteral("lpadmin -x")}, "The printer Workshop_PDF is not available."}),
+    [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
+
 TEST_F(PrintQueue, WithoutAnyQueueOnlyThePreviewIsOffered)
 {
     ASSERT_NO_FATAL_FAILURE(start(false));
