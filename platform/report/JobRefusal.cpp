@@ -2,7 +2,7 @@
 
 #include <QPrinter>
 
-#if TARNVALE_REPORT_CUPS
+#ifdef TARNVALE_REPORT_CUPS
 #include <cups/cups.h>
 #endif
 
@@ -10,7 +10,7 @@ namespace report {
 
 QString jobRefusal(const QPrinter& printer)
 {
-#if TARNVALE_REPORT_CUPS
+#ifdef TARNVALE_REPORT_CUPS
     // A PDF file is written by Qt itself; only a native job goes to a queue.
     if (printer.outputFormat() != QPrinter::NativeFormat || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
         return QString();
