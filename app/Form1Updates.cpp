@@ -7,6 +7,7 @@
 #include "FtpClient.h"
 #include "IniFile.h"
 #include "MessageBox.h"
+#include "ProgramVersion.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -17,8 +18,6 @@
 
 namespace {
 
-// This program's own version in hundredths, as the status bar shows it (1.05).
-constexpr qint32 kOwnVersion = 105;
 // The client's transfer time-out: 1092 ticks of 55 ms, about a minute.
 constexpr std::chrono::milliseconds kTransferTimeout{1092 * 55};
 
@@ -226,7 +225,7 @@ void TForm1::FtpClient1FtpStatus(int StatusCode, const QString&)
         LogLine(QStringLiteral("Version EXE servidor: ") + QString::number(ServerPcVersion));
         ServerFirmwareVersion = readVersion(versionFile, QStringLiteral("Tarnvale_Version"));
         LogLine(QStringLiteral("Version firmware Tarnvale servidor: ") + QString::number(ServerFirmwareVersion));
-        if (ServerPcVersion > kOwnVersion) {
+        if (ServerPcVersion > tarnvale::ProgramVersion) {
             LogLine(QStringLiteral("Actualizar programa."));
             FtpMode = kExe;
             if (FtpClient1->Retrieve(QStringLiteral("/quorvex/tarnvale/Tarnvale.exe"),
