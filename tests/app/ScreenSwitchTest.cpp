@@ -163,4 +163,4 @@ TEST_P(ScreenFrameTest, NothingOfTheLitDisplayShowsBelowAScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ScreenFrameTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Velko" : "Own"; });
+                         [](const auto& edition) { return edition.param ? "Velko" : "Own"; });
