@@ -4,6 +4,7 @@
 
 #include "MessageBox.h"
 #include "Reply.h"
+#include "TesterIdentity.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,17 +15,13 @@
 #include <cstdlib>
 
 namespace {
-constexpr quint16 kVendorId = 0x04D8;
-constexpr quint16 kProductId = 0xF394;
-const QString kProduct = QStringLiteral("Multifunction tester");
-const QString kManufacturer = QStringLiteral("Quorvex");
 const QString kWaiting = QStringLiteral("En attente de l'appareil ....");
 } // namespace
 
 void TForm1::DetectarUsb()
 {
     if (!TesterDevice) {
-        if (!HidCont.CheckOutByID(TesterDevice, kVendorId, kProductId)) {
+        if (!HidCont.CheckOutByID(TesterDevice, device::VendorId, device::ProductId)) {
             Timer3->stop();
             ClearLog();
             LogLine(kWaiting);
@@ -35,7 +32,7 @@ void TForm1::DetectarUsb()
         }
         // A device with the tester's ids but other strings (the bootloader) stays held unused
         // until it leaves.
-        if (TesterDevice->ProductName() != kProduct || TesterDevice->VendorName() != kManufacturer)
+        if (TesterDevice->ProductName() != device::TesterProduct || TesterDevice->VendorName() != device::Manufacturer)
             return;
         setStatusPanelText(0, QStringLiteral("Tester connected"));
         showPicture(imgUsb, QStringLiteral("USB_LOGO"));

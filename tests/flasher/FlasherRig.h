@@ -3,6 +3,7 @@
 #include "SimBootloader.h"
 #include "SimHidBus.h"
 #include "TPrincipal.h"
+#include "TesterIdentity.h"
 
 #include <QList>
 #include <QString>
@@ -31,7 +32,7 @@ public:
 
     // Writes `raw` as the folder's firmware image, under the given file name.
     void writeImage(const std::vector<quint8>& raw, const QString& fileName = QStringLiteral("Quorvex.hex"));
-    std::shared_ptr<hid::sim::SimBootloader> plugBootloader(const QString& product = QStringLiteral("USB HID Bootloader"));
+    std::shared_ptr<hid::sim::SimBootloader> plugBootloader(const QString& product = device::BootloaderProduct);
 
     // Runs the event loop until `done` holds; false when `limit` passes first.
     static bool runUntil(const std::function<bool()>& done,

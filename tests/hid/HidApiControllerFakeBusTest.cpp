@@ -1,6 +1,7 @@
 #include "EventWait.h"
 #include "FakeHidApi.h"
 #include "HidApiController.h"
+#include "TesterIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,12 @@ using hid::HidDevice;
 using hid::HidDeviceController;
 using hidtest::waitFor;
 
-constexpr quint16 kVid = 0x04D8;
-constexpr quint16 kPid = 0xF394;
+constexpr quint16 kVid = device::VendorId;
+constexpr quint16 kPid = device::ProductId;
+// The strings as hidapi hands them over.
+const std::wstring kTester = QString(device::TesterProduct).toStdWString();
+const std::wstring kBootloader = QString(device::BootloaderProduct).toStdWString();
+const std::wstring kManufacturer = QString(device::Manufacturer).toStdWString();
 
 // The real controller over the fake hidapi library of this test program.
 class HidApiControllerFakeBusTest : public ::testing::Test {
@@ -21,8 +26,8 @@ protected:
     {
         fakehid::reset();
         fakehid::plug("mouse", 0x046D, 0xC077, L"Mouse", L"Maker");
-        fakehid::plug("tester", kVid, kPid, L"Multifunction tester", L"Quorvex");
-        fakehid::plug("bootloader", kVid, kPid, L"USB HID Bootloader", L"Quorvex");
+        fakehid::plug("tester", kVid, kPid, kTester.c_str(), kManufacturer.c_str());
+        fakehid::plug("bootloader", kVid, kPid, kBootloader.c_str(), kManufacturer.c_str());
         controller = std::make_unique<HidApiController>();
         QObject::connect(controller.get(), &HidDeviceController::OnDeviceChange, [this] {
             ++notices;
@@ -54,15 +59,15 @@ protected:
 TEST_F(HidApiControllerFakeBusTest, HandsOutTheFirstFreeInterfaceWithTheIds)
 {
     ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
-    EXPECT_EQ(held->ProductName(), "Multifunction tester");
-    EXPECT_EQ(held->VendorName(), "Quorvex");
+    EXPECT_EQ(held->ProductName(), device::TesterProduct);
+    EXPECT_EQ(held->VendorName(), device::Manufacturer);
     EXPECT_TRUE(held->IsPluggedIn());
     EXPECT_EQ(held->Caps().OutputReportByteLength, 65); // no readable descriptor
     EXPECT_EQ(fakehid::openHandles("tester"), 2);      // the reader's and the writer's
 
     HidDevice* second = nullptr;
     ASSERT_TRUE(controller->CheckOutByID(second, kVid, kPid));
-    EXPECT_EQ(second->ProductName(), "USB HID Bootloader");
+    EXPECT_EQ(second->ProductName(), device::BootloaderProduct);
     HidDevice* third = held;
     EXPECT_FALSE(controller->CheckOutByID(third, kVid, kPid));
     EXPECT_EQ(third, nullptr);
@@ -71,7 +76,7 @@ TEST_F(HidApiControllerFakeBusTest, HandsOutTheFirstFreeInterfaceWithTheIds)
     EXPECT_EQ(held, nullptr);
     EXPECT_EQ(fakehid::openHandles("tester"), 0);
     ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
-    EXPECT_EQ(held->ProductName(), "Multifunction tester");
+    EXPECT_EQ(held->ProductName(), device::TesterProduct);
 }
 
 TEST_F(HidApiControllerFakeBusTest, WritesTheExactBytesAndHandsReportsOnInOrder)
@@ -125,7 +130,7 @@ TEST_F(HidApiControllerFakeBusTest, ANodeBackUnderTheSamePathIsSeenAsGoneAndNew)
     controller->CheckIn(held);
     ASSERT_TRUE(waitFor([&] { return notices == 3; }));
     ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
-    EXPECT_EQ(held->ProductName(), "Multifunction tester");
+    EXPECT_EQ(held->ProductName(), device::TesterProduct);
     EXPECT_TRUE(held->IsPluggedIn());
 }
 
@@ -140,7 +145,7 @@ TEST_F(HidApiControllerFakeBusTest, AnArrivalSeenWithARemovalGetsAPassOfItsOwn)
     fakehid::unplug("bootloader");
     // Between two scans the held tester restarts under another path.
     fakehid::unplug("tester");
-    fakehid::plug("firmware", kVid, kPid, L"Multifunction tester", L"Quorvex");
+    fakehid::plug("firmware", kVid, kPid, kTester.c_str(), kManufacturer.c_str());
     ASSERT_TRUE(waitFor([&] { return notices == 2; }));
     EXPECT_EQ(held, nullptr);
     ASSERT_TRUE(waitFor([&] { return notices == 3; }));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimHidBus.h"
+#include "TesterIdentity.h"
 
 #include <QByteArray>
 #include <QList>
@@ -32,7 +33,7 @@ public:
     static constexpr quint8 CmdProgram = 0x0B;
     static constexpr quint8 CmdErase = 0x15;
 
-    explicit SimBootloader(QString product = QStringLiteral("USB HID Bootloader"));
+    explicit SimBootloader(QString product = device::BootloaderProduct);
 
     // --- Program memory ---------------------------------------------------------------
     // `words` words from `address` (even), 3 bytes each; words outside the model read 0xFF.

@@ -11,7 +11,7 @@ const QLatin1String kPrefix("KRV52_");
 } // namespace
 
 SimTester::SimTester(QString product, QString vendor)
-    : SimHidDevice(kVendorId, kProductId, std::move(product), std::move(vendor))
+    : SimHidDevice(device::VendorId, device::ProductId, std::move(product), std::move(vendor))
 {
 }
 
