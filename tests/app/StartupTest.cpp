@@ -86,7 +86,7 @@ TEST_F(Form1Test, WindowWidthFollowsTheLog)
 // lines stay, hidden or visible.
 TEST_F(Form1Test, LogKeepsItsLastLines)
 {
-    const QByteArray version = hid::sim::SimTester::makeReply(QStringLiteral("KRV52_VERS|120|004"));
+    const QByteArray version = sim::SimTester::makeReply(QStringLiteral("KRV52_VERS|120|004"));
     for (const bool showLog : {false, true}) {
         SCOPED_TRACE(showLog);
         form.reset();

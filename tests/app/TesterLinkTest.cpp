@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-using hid::sim::SimHidDevice;
-using hid::sim::SimTester;
+using sim::SimHidDevice;
+using sim::SimTester;
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-using hid::sim::SimHidBus;
-using hid::sim::SimHidDevice;
+using sim::SimHidBus;
+using sim::SimHidDevice;
 using korlune::BootloaderLink;
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-using hid::sim::SimBootloader;
-using hid::sim::SimHidDevice;
+using sim::SimBootloader;
+using sim::SimHidDevice;
 
 namespace {
 
@@ -199,7 +199,7 @@ TEST_P(CloseDuringTheUpdate, EndsTheProgramOnlyAfterTheUpdateAndItsErrorBox)
     auto bootloader = rig.plugBootloader();
     if (!GetParam().eraseAnswered)
         bootloader->setUnanswered(SimBootloader::CmdErase);
-    QObject::connect(&rig.bus, &hid::sim::SimHidBus::OnDeviceData, rig.window.get(),
+    QObject::connect(&rig.bus, &sim::SimHidBus::OnDeviceData, rig.window.get(),
                      [&] { rig.window->close(); }, Qt::SingleShotConnection);
 
     // The user reads the box for a while, then presses OK.

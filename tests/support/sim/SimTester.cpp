@@ -1,6 +1,6 @@
 #include "SimTester.h"
 
-namespace hid::sim {
+namespace sim {
 
 namespace {
 
@@ -54,4 +54,4 @@ void SimTester::onOutputReport(const QByteArray& report)
         sendInputReport(makeReply(*reply));
 }
 
-} // namespace hid::sim
+} // namespace sim

@@ -8,8 +8,8 @@ namespace {
 
 using hid::HidDevice;
 using hid::HidDeviceController;
-using hid::sim::SimHidBus;
-using hid::sim::SimHidDevice;
+using sim::SimHidBus;
+using sim::SimHidDevice;
 using hidtest::runEventsFor;
 using hidtest::waitFor;
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace hid::sim {
+namespace sim {
 
 namespace {
 
@@ -137,4 +137,4 @@ void SimBootloader::reply(quint8 code, std::chrono::microseconds extraDelay)
     });
 }
 
-} // namespace hid::sim
+} // namespace sim

@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-namespace hid::sim {
+namespace sim {
 
 // The tester's USB HID bootloader on the simulated bus, with a model of its program memory:
 // program addresses count 2 units per 24-bit instruction word, and memory is read and written
@@ -88,4 +88,4 @@ private:
     quint32 programRemaining_ = 0;
 };
 
-} // namespace hid::sim
+} // namespace sim

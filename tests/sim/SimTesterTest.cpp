@@ -8,8 +8,8 @@ namespace {
 
 using hid::HidDevice;
 using hid::HidDeviceController;
-using hid::sim::SimHidBus;
-using hid::sim::SimTester;
+using sim::SimHidBus;
+using sim::SimTester;
 using hidtest::waitFor;
 
 class SimTesterTest : public ::testing::Test {

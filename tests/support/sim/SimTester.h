@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QStringList>
 
-namespace hid::sim {
+namespace sim {
 
 // The tester running its firmware, on the simulated bus. Each output report carries a command
 // in bytes 1 to 11 ("KRV52_" + four-character code + "|"); the tester records every command
@@ -42,4 +42,4 @@ private:
     QHash<QString, QString> replies_;
 };
 
-} // namespace hid::sim
+} // namespace sim
