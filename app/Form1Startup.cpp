@@ -10,6 +10,7 @@
 #include "setup/TForm3.h"
 
 #include "ActivationWatch.h"
+#include "ProgramVersion.h"
 
 #include <QCloseEvent>
 #include <QScreen>
@@ -22,10 +23,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
-
-namespace {
-constexpr double kProgramVersion = 1.05;
-}
 
 TForm1::TForm1(hid::HidDeviceController& hidCont, const Form1Options& options, QWidget* parent)
     : QMainWindow(parent), HidCont(hidCont), options_(options)
@@ -61,7 +58,7 @@ void TForm1::FormCreate()
     // The PNG loader exists from construction on (PngLoader member).
     text::FormatSettings& format = text::programFormat();
     format.decimalSeparator = QLatin1Char('.');
-    setStatusPanelText(1, text::Format(QStringLiteral("Version %1.2f"), {(long double)kProgramVersion}));
+    setStatusPanelText(1, text::Format(QStringLiteral("Version %1.2f"), {tarnvale::ProgramVersion / 100.0L}));
     format.decimalSeparator = QLatin1Char(',');
 
     lblFuncion->setText(QStringLiteral("OFF"));

@@ -7,6 +7,7 @@
 #include "FtpClient.h"
 #include "IniFile.h"
 #include "MessageBox.h"
+#include "ProgramVersion.h"
 #include "VersionFile.h"
 
 #include <QApplication>
@@ -18,8 +19,6 @@
 
 namespace {
 
-// This program's own version in hundredths, as the status bar shows it (1.05).
-constexpr qint32 kOwnVersion = 105;
 // The client's transfer time-out: 1092 ticks of 55 ms, about a minute.
 constexpr std::chrono::milliseconds kTransferTimeout{1092 * 55};
 
@@ -237,7 +236,7 @@ void TForm1::FtpClient1FtpStatus(int StatusCode, const QString&)
         LogLine(QStringLiteral("Version EXE servidor: ") + QString::number(ServerPcVersion));
         ServerFirmwareVersion = versionFile.firmwareVersion;
         LogLine(QStringLiteral("Version firmware Tarnvale servidor: ") + QString::number(ServerFirmwareVersion));
-        if (ServerPcVersion > kOwnVersion) {
+        if (ServerPcVersion > tarnvale::ProgramVersion) {
             LogLine(QStringLiteral("Actualizar programa."));
             FtpMode = kExe;
             if (FtpClient1->Retrieve(QStringLiteral("/quorvex/tarnvale/Tarnvale.exe"),
