@@ -36,7 +36,7 @@ void TForm1::DetectarUsb()
             return;
         setStatusPanelText(0, QStringLiteral("Tester connected"));
         showPicture(imgUsb, QStringLiteral("USB_LOGO"));
-        showPicture(imgTester, OemBrand == QLatin1String("Velko") ? QStringLiteral("Velko_ON")
+        showPicture(imgTester, OemBrand == TesterSettings::Edition::Velko ? QStringLiteral("Velko_ON")
                                                                     : QStringLiteral("Orskad_ON"));
         TesterConnected = true;
         setSavedTestButtonsVisible(true);
@@ -62,7 +62,7 @@ void TForm1::DetectarUsb()
     WriteMemo1(QStringLiteral("Libéré!"));
     setStatusPanelText(0, kWaiting);
     showPicture(imgUsb, QStringLiteral("USB_Logo_BN"));
-    showPicture(imgTester, OemBrand == QLatin1String("Velko") ? QStringLiteral("Velko_OFF")
+    showPicture(imgTester, OemBrand == TesterSettings::Edition::Velko ? QStringLiteral("Velko_OFF")
                                                                 : QStringLiteral("Orskad_OFF"));
     CurrentFunction = QStringLiteral("OFF");
     ActiveScreen = QStringLiteral("OFF");
@@ -151,7 +151,7 @@ void TForm1::LogoReply(const QString& reply)
 
 void TForm1::ApplyCompatibilityRule()
 {
-    if (OemBrand != QLatin1String("Velko") || LogoNumber == 4)
+    if (OemBrand != TesterSettings::Edition::Velko || LogoNumber == 4)
         return;
     ui::MessageBox(this, QStringLiteral("This tester is not compatible with the software"),
                    QStringLiteral("Tester not compatible"), ui::MbIconInformation);
