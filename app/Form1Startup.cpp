@@ -2,7 +2,6 @@
 #include "TForm1.h"
 
 #include "GradientGroupBox.h"
-#include "IniFile.h"
 #include "ReportProject.h"
 #include "Reply.h"
 #include "TextFormat.h"
@@ -78,9 +77,8 @@ void TForm1::FormCreate()
     outerSize_ = QSize(Memo1->isHidden() ? 900 : 1200, 600);
     setFixedSize(outerSize_);
 
-    ini::IniFile settings(AppDir + QStringLiteral("Tester.ini"));
-    OemBrand = settings.ReadString(QStringLiteral("OEM"), QStringLiteral("OEM"), QString());
-    if (OemBrand == QLatin1String("Velko"))
+    OemBrand = settingsFile().edition();
+    if (OemBrand == TesterSettings::Edition::Velko)
         showPicture(imgTester, QStringLiteral("Velko_OFF"));
 
     protectServerPassword();
@@ -145,6 +143,11 @@ QStringList TForm1::logLines() const
     if (lines.size() == 1 && lines.front().isEmpty())
         lines.clear();
     return lines;
+}
+
+TesterSettings TForm1::settingsFile() const
+{
+    return TesterSettings(AppDir);
 }
 
 void TForm1::showPicture(QLabel* image, const QString& resourceName)
