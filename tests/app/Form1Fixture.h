@@ -55,8 +55,8 @@ protected:
     QStringList visibleScreens() const;
 
     QTemporaryDir dir;
-    hid::sim::SimHidBus bus;
-    std::shared_ptr<hid::sim::SimTester> tester = std::make_shared<hid::sim::SimTester>();
+    sim::SimHidBus bus;
+    std::shared_ptr<sim::SimTester> tester = std::make_shared<sim::SimTester>();
     std::unique_ptr<TForm1> form;
     QList<ShownBox> boxes;
 };

@@ -2,6 +2,7 @@
 #include "Form1Fixture.h"
 
 #include "GradientGroupBox.h"
+#include "ProgramVersion.h"
 #include "TextFormat.h"
 #include "setup/TForm2.h"
 #include "setup/TForm3.h"
@@ -26,7 +27,10 @@ QString pictureOf(const QLabel* image)
 TEST_F(Form1Test, StartsWithVersionPointThenDecimalComma)
 {
     createForm();
-    EXPECT_EQ(form->statusPanelText(1), "Version 1.05");
+    // The project's version, its hundredths after a point.
+    EXPECT_EQ(form->statusPanelText(1), QStringLiteral("Version %1.%2")
+                                            .arg(tarnvale::ProgramVersion / 100)
+                                            .arg(tarnvale::ProgramVersion % 100, 2, 10, QLatin1Char('0')));
     EXPECT_EQ(text::programFormat().decimalSeparator, QLatin1Char(','));
     EXPECT_EQ(form->windowTitle(), "Multifunction tester");
     EXPECT_EQ(form->lblFuncion->text(), "OFF");
@@ -86,7 +90,7 @@ TEST_F(Form1Test, WindowWidthFollowsTheLog)
 // lines stay, hidden or visible.
 TEST_F(Form1Test, LogKeepsItsLastLines)
 {
-    const QByteArray version = hid::sim::SimTester::makeReply(QStringLiteral("KRV52_VERS|120|004"));
+    const QByteArray version = sim::SimTester::makeReply(QStringLiteral("KRV52_VERS|120|004"));
     for (const bool showLog : {false, true}) {
         SCOPED_TRACE(showLog);
         form.reset();
@@ -106,8 +110,12 @@ TEST_F(Form1Test, LogKeepsItsLastLines)
     }
 }
 
+constexpr auto Own = TesterSettings::Edition::Own;
+constexpr auto Velko = TesterSettings::Edition::Velko;
+
 struct EditionCase {
     const char* oem; // nullptr: no settings file
+    TesterSettings::Edition edition;
     const char* offPicture;
     const char* onPicture;
 };
@@ -119,7 +127,7 @@ TEST_P(EditionTest, ChoosesTheTesterPictures)
     const EditionCase& c = GetParam();
     const QString oem = QString::fromLatin1(c.oem ? c.oem : "");
     createForm(true, c.oem ? &oem : nullptr);
-    EXPECT_EQ(form->OemBrand, oem);
+    EXPECT_EQ(form->OemBrand, c.edition);
     EXPECT_EQ(pictureOf(form->imgTester), c.offPicture);
     waitForFirstPass();
     plugTester();
@@ -129,11 +137,11 @@ TEST_P(EditionTest, ChoosesTheTesterPictures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Oem, EditionTest,
-                         ::testing::Values(EditionCase{nullptr, "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"Velko", "Velko_OFF", "Velko_ON"},
-                                           EditionCase{"velko", "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"VELKO", "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"", "Orskad_OFF", "Orskad_ON"}));
+                         ::testing::Values(EditionCase{nullptr, Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"Velko", Velko, "Velko_OFF", "Velko_ON"},
+                                           EditionCase{"velko", Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"VELKO", Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"", Own, "Orskad_OFF", "Orskad_ON"}));
 
 TEST_F(Form1Test, CloseDeletesTheTemporaryFilesAndGivesTheTesterBack)
 {
