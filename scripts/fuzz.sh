@@ -6,10 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/sanitizer-env.sh
 seconds="${1:-60}"
-# Inputs reach deep into OpenSSL, which keeps no frame pointers: the slow unwinder shows the
-# library's own functions in a leak's stack, which the suppressions name. 16 frames reach them
-# and keep the unwinding affordable.
-export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0:malloc_context_size=16"
 cmake --build "$sanitize_dir" --target fuzz_targets
 found="$(mktemp -d)"
 trap 'rm -rf "$found"' EXIT
@@ -18,6 +14,11 @@ for corpus in fuzz/corpus/*/; do
   target="$sanitize_dir/fuzz/fuzz_${name//-/_}"
   mkdir -p "$found/$name"
   echo "== $name: ${seconds} s"
-  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  options="$ASAN_OPTIONS"
+  # The signature check runs deep in OpenSSL, which keeps no frame pointers: the slow unwinder
+  # shows the library's own functions in a leak's stack, which the suppressions name. It costs
+  # the other targets most of their speed, so only this one takes it; 16 frames reach them.
+  [ "$name" = code-signature ] && options="$options:fast_unwind_on_malloc=0:malloc_context_size=16"
+  ASAN_OPTIONS="$options" "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$sanitize_dir/fuzz/crash-$name-" "$found/$name" "$corpus"
 done
