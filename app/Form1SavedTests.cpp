@@ -78,7 +78,7 @@ QPushButton* makeExitButton(QWidget* screen, const char* name, int top)
 
 QFont boldPixelFont(int pixelHeight)
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(look::kReportFamily);
     font.setPixelSize(pixelHeight);
     font.setBold(true);
     return font;
@@ -136,6 +136,7 @@ void TForm1::createSavedScreens()
         chart->series()->setObjectName(QString::fromLatin1(row.series));
         chart->resize(285, 177);
         chart->setTitle(QString::fromLatin1(row.chartTitle));
+        chart->setFontFamily(look::kReportFamily);
         chart->setView3D(true);
         chart->setBarThickness(0.7);
         chart->setMarksConnected(true);
@@ -149,6 +150,7 @@ void TForm1::createSavedScreens()
     chart1->setGeometry(75, 15, 409, 217);
     chart1->setTitle(QStringLiteral("Engine compression"));
     chart1->setTitleFont(boldPixelFont(15));
+    chart1->setFontFamily(look::kReportFamily);
     chart1->setView3D(true);
     chart1->setBarThickness(0.6);
     chart1->setMarksConnected(false);

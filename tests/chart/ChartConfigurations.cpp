@@ -22,6 +22,7 @@ std::unique_ptr<chart::BarChart> compressionChart()
     chart->resize(409, 217);
     chart->setTitle(QStringLiteral("Engine compression"));
     chart->setTitleFont(boldPixels(15));
+    chart->setFontFamily(QStringLiteral("Arial"));
     chart->setBarThickness(0.6);
     chart->setMarksConnected(false);
 
@@ -48,6 +49,7 @@ std::unique_ptr<chart::BarChart> savedChart(const QString& title)
     auto chart = std::make_unique<chart::BarChart>();
     chart->resize(285, 177);
     chart->setTitle(title);
+    chart->setFontFamily(QStringLiteral("Arial"));
     chart->setBarThickness(0.7);
     chart->setMarksConnected(true);
     return chart;
