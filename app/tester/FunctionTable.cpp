@@ -192,7 +192,7 @@ const FunctionRow kTable[] = {
     {.code = "PART", .kind = Live, .screen = "GroupParticle",
      .switchLog = "Activando pantalla presión filtro particulas...",
      .instrument = {.name = "pbParticle", .maximum = 50, .bands = kParticleBands, .discreteBands = true,
-                    .startValue = 40},
+                    .startValue = 40, .scaleLabels = "lblParticle", .scaleStep = 10},
      .live = {.field = Decimal, .scaling = Whole, .layout = ParticleBar,
               .value = {"lblParticle", "0 mbar", "%4.0f mbar"}, .maximum = {"lblParticleMax", "0 Max", "%4.0f Max"},
               .highest = {"MaxParticle", 0}, .reset = resetMax("btnResetParticle", "btnResetParticleClick")}},

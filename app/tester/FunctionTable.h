@@ -41,6 +41,8 @@ struct Instrument {
     std::span<const Band> bands;
     bool discreteBands = false;         // solid bands rather than one gradient
     double startValue = 0;              // what a bar shows before the first reading
+    const char* scaleLabels = nullptr;  // labels over a bar's scale: this name and the value
+    int scaleStep = 0;                  // between two of them
 };
 
 struct Label {

@@ -130,9 +130,10 @@ SavedTestReply readSavedTest(Reply& reply, const FunctionRow& row)
     return saved;
 }
 
-CompressionReply readCompression(Reply& reply)
+CompressionReply readCompression(Reply& reply, const FunctionRow& row)
 {
     CompressionReply compression;
+    compression.row = &row;
     for (int n = 1; n <= 6; ++n)
         compression.fields[size_t(n - 1)] = replyField(reply.text, 5 * n + 7, 5 * n + 10);
     FieldReader fields(reply);
@@ -166,7 +167,7 @@ Reply readReply(const QByteArray& report)
         else if (row->kind == ScreenKind::Saved)
             reply.content = readSavedTest(reply, *row);
         else if (row->kind == ScreenKind::Compression)
-            reply.content = readCompression(reply);
+            reply.content = readCompression(reply, *row);
     }
     return reply;
 }

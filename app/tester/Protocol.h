@@ -63,6 +63,7 @@ struct SavedTestReply {
 // tenths of a bar. `fields` holds the six fields as received; `cylinders` the values read, from
 // cylinder 1 on.
 struct CompressionReply {
+    const FunctionRow* row = nullptr;
     std::array<QString, 6> fields;
     QList<double> cylinders;
 };

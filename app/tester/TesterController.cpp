@@ -325,7 +325,8 @@ void TesterController::onReply(const SavedTestReply& reply, const QString& malfo
 
 void TesterController::onReply(const CompressionReply& reply, const QString& malformed)
 {
-    showReplyFunction(functionRow(u"COM1"));
+    const FunctionRow& row = *reply.row;
+    showReplyFunction(row);
 
     view_.trace(QStringLiteral(" "));
     view_.trace(QStringLiteral("Engine compression"));
@@ -338,15 +339,15 @@ void TesterController::onReply(const CompressionReply& reply, const QString& mal
     }
     view_.trace(QStringLiteral(" "));
 
-    view_.clearCompression();
+    view_.clearCompression(row);
     for (qsizetype i = 0; i < reply.cylinders.size(); ++i) {
         cylinderValues_[size_t(i)] = reply.cylinders[i];
-        view_.showCylinderParameter(int(i) + 1, text::Format(QStringLiteral("Cylinder # %1u: %4.1n Bar"),
+        view_.showCylinderParameter(row, int(i) + 1, text::Format(QStringLiteral("Cylinder # %1u: %4.1n Bar"),
                                                              {qint64(i + 1), (long double)reply.cylinders[i]}));
     }
     if (!malformed.isEmpty())
         return dropReply(malformed);
-    view_.showCylinders(cylinderValues_);
+    view_.showCylinders(row, cylinderValues_);
 }
 
 // --- Screens and running values ------------------------------------------------------------

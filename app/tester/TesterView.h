@@ -51,9 +51,9 @@ public:
 
     // The compression test: the chart emptied and titled, the report parameter of each cylinder
     // read (1 to 6), and once all six are read, the bars.
-    virtual void clearCompression() = 0;
-    virtual void showCylinderParameter(int cylinder, const QString& text) = 0;
-    virtual void showCylinders(const std::array<double, 6>& cylinders) = 0;
+    virtual void clearCompression(const FunctionRow& row) = 0;
+    virtual void showCylinderParameter(const FunctionRow& row, int cylinder, const QString& text) = 0;
+    virtual void showCylinders(const FunctionRow& row, const std::array<double, 6>& cylinders) = 0;
 
     // A tester that this edition does not serve: the program tells the user and ends with exit
     // code 1. In the program it does not return.

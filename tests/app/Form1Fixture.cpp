@@ -24,26 +24,25 @@ void Form1Test::TearDown()
     ui::setMessageBoxHandler({});
 }
 
-void Form1Test::createForm(bool showLog, const QString* oem, bool realTimers)
+void Form1Test::createForm(bool showLog, const QString* oem, bool realTimers, Form1Options options)
 {
     if (oem) {
         QFile ini(dir.filePath(QStringLiteral("Tester.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[OEM]\r\nOEM=" + oem->toUtf8() + "\r\n");
     }
-    Form1Options options;
     options.executablePath = dir.filePath(QStringLiteral("Tarnvale.exe"));
     options.showLog = showLog;
     form = std::make_unique<TForm1>(bus, options);
     if (!realTimers) {
         constexpr int parked = 3600 * 1000;
-        form->Timer1->setInterval(parked);
+        poll("Timer1")->setInterval(parked);
         // Timer2 runs from the start; restarted so that its parked interval applies now.
-        form->Timer2->stop();
-        form->Timer2->setInterval(parked);
-        form->Timer2->start();
-        form->Timer3->setInterval(parked);
-        form->Timer4->setInterval(parked);
+        poll("Timer2")->stop();
+        poll("Timer2")->setInterval(parked);
+        poll("Timer2")->start();
+        fallBack("Timer3")->setInterval(parked);
+        fallBack("Timer4")->setInterval(parked);
     }
 }
 
@@ -99,8 +98,8 @@ void Form1Test::pump(int ms)
 
 QString Form1Test::label(const char* name) const
 {
-    const auto* widget = form->findChild<QLabel*>(name);
-    return widget ? widget->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
+    const auto* found = form->findChild<QLabel*>(name);
+    return found ? found->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
 }
 
 QStringList Form1Test::visibleScreens() const
@@ -111,4 +110,13 @@ QStringList Form1Test::visibleScreens() const
             names << group->objectName();
     }
     return names;
+}
+
+int Form1Test::visibleSavedButtons() const
+{
+    int count = 0;
+    for (const char* name : {"btnSavedAdblue", "btnSavedFuel", "btnSavedCooling", "btnSavedOil", "btnSavedHP",
+                             "btnSavedFSI", "btnSavedCompression"})
+        count += isShown(name) ? 1 : 0;
+    return count;
 }

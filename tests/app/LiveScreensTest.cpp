@@ -20,22 +20,22 @@ struct LiveScreen {
     const char* valueLabel;
     const char* maxLabel;
     const char* instrument;
-    long double TForm1::*running;
+    const char* running; // the running maximum's name
 };
 
 const LiveScreen kScreens[] = {
-    {"OIL_", "lblOil", "lblOilMax", "GaugeOil", &TForm1::MaxOil},
-    {"M003", "lblM003", "lblMaxM003", "GaugeM003", &TForm1::MaxM003},
-    {"LOSS", "lblLoss", "lblLossMax", "pbLoss", &TForm1::MaxLoss},
-    {"VACU", "lblVacuum", "lblVacuumMax", "GaugeVacuum", &TForm1::MaxVacuum},
-    {"FUEL", "lblFuel", "lblFuelMax", "GaugeFuel", &TForm1::MaxFuel},
-    {"ADBL", "lblAdblue", "lblAdblueMax", "GaugeAdblue", &TForm1::MaxAdblue},
-    {"M300", "lblM300", "lblM300Max", "GaugeM300", &TForm1::MaxM300},
-    {"M2K_", "lblM2K_", "lblM2K_Max", "GaugeM2K_", &TForm1::MaxM2K},
-    {"CRHP", "lblCRHP", "lblCRHPMax", "GaugeCRHP", &TForm1::MaxCRHP},
-    {"HPPE", "lblFSI", "lblFSIMax", "GaugeFSI", &TForm1::MaxHPPE},
-    {"COOL", "lblCooling", "lblCoolingMax", "GaugeCooling", &TForm1::MaxCooling},
-    {"PART", "lblParticle", "lblParticleMax", "pbParticle", &TForm1::MaxParticle},
+    {"OIL_", "lblOil", "lblOilMax", "GaugeOil", "MaxOil"},
+    {"M003", "lblM003", "lblMaxM003", "GaugeM003", "MaxM003"},
+    {"LOSS", "lblLoss", "lblLossMax", "pbLoss", "MaxLoss"},
+    {"VACU", "lblVacuum", "lblVacuumMax", "GaugeVacuum", "MaxVacuum"},
+    {"FUEL", "lblFuel", "lblFuelMax", "GaugeFuel", "MaxFuel"},
+    {"ADBL", "lblAdblue", "lblAdblueMax", "GaugeAdblue", "MaxAdblue"},
+    {"M300", "lblM300", "lblM300Max", "GaugeM300", "MaxM300"},
+    {"M2K_", "lblM2K_", "lblM2K_Max", "GaugeM2K_", "MaxM2K"},
+    {"CRHP", "lblCRHP", "lblCRHPMax", "GaugeCRHP", "MaxCRHP"},
+    {"HPPE", "lblFSI", "lblFSIMax", "GaugeFSI", "MaxHPPE"},
+    {"COOL", "lblCooling", "lblCoolingMax", "GaugeCooling", "MaxCooling"},
+    {"PART", "lblParticle", "lblParticleMax", "pbParticle", "MaxParticle"},
 };
 
 const LiveScreen& screenOf(std::string_view code)
@@ -153,18 +153,17 @@ protected:
         createForm();
         waitForFirstPass();
         plugTester();
-        ASSERT_TRUE(form->TesterConnected);
+        ASSERT_TRUE(controller().TesterConnected());
     }
 
     // The tester's function poll names `code`.
     void switchTo(const QString& code)
     {
         reply(QStringLiteral("KRV52_FUNC|") + code);
-        ASSERT_EQ(form->ActiveScreen, code);
+        ASSERT_EQ(controller().ActiveScreen(), code);
     }
     void value(const QString& code, const QString& field) { reply(QStringLiteral("KRV52_") + code + '|' + field); }
 
-    QPushButton* button(const char* name) const { return form->findChild<QPushButton*>(name); }
     QStringList labelTexts() const
     {
         QStringList texts;
@@ -184,9 +183,10 @@ TEST_P(LiveValueTest, FieldReachesInstrumentLabelsAndRunningValue)
     switchTo(code);
     if (!c.earlier.empty()) {
         value(code, latin1(c.earlier));
-        ASSERT_TRUE(form->PollReady);
+        ASSERT_TRUE(controller().PollReady());
     }
-    form->PollReady = false;
+    // A value-poll tick clears the mark.
+    form->Timer2Timer();
 
     value(code, latin1(c.field));
 
@@ -196,8 +196,8 @@ TEST_P(LiveValueTest, FieldReachesInstrumentLabelsAndRunningValue)
         EXPECT_EQ(label("lblMinM003"), c.minText);
     }
     EXPECT_DOUBLE_EQ(shownValue(*form, screen.instrument), c.shown);
-    EXPECT_DOUBLE_EQ(double(form.get()->*screen.running), double(c.maximum));
-    EXPECT_EQ(form->PollReady, c.applied);
+    EXPECT_DOUBLE_EQ(double(controller().RunningValue(QString::fromLatin1(screen.running))), double(c.maximum));
+    EXPECT_EQ(controller().PollReady(), c.applied);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCode, LiveValueTest, ::testing::ValuesIn(kLiveCases), caseName);
@@ -207,18 +207,18 @@ TEST_F(LiveScreens, ReplyOfAnotherScreenChangesNothing)
     switchTo("OIL_");
     value("OIL_", "0025");
     switchTo("FUEL");
-    form->PollReady = false;
+    form->Timer2Timer();
 
     value("OIL_", "0080");
 
     EXPECT_EQ(label("lblOil"), " 2,5 Bar");
     EXPECT_EQ(label("lblOilMax"), " 2,5 Max");
     EXPECT_DOUBLE_EQ(shownValue(*form, "GaugeOil"), 2.5);
-    EXPECT_DOUBLE_EQ(double(form->MaxOil), 2.5);
+    EXPECT_DOUBLE_EQ(double(controller().RunningValue(u"MaxOil")), 2.5);
     EXPECT_EQ(label("lblFuel"), "0.0 Bar");
-    EXPECT_DOUBLE_EQ(double(form->MaxFuel), 0.0);
-    EXPECT_FALSE(form->PollReady);
-    EXPECT_EQ(form->ActiveScreen, "FUEL");
+    EXPECT_DOUBLE_EQ(double(controller().RunningValue(u"MaxFuel")), 0.0);
+    EXPECT_FALSE(controller().PollReady());
+    EXPECT_EQ(controller().ActiveScreen(), "FUEL");
 }
 
 TEST_F(LiveScreens, LiveReplyWhileASavedScreenIsUpChangesNothing)
@@ -226,14 +226,14 @@ TEST_F(LiveScreens, LiveReplyWhileASavedScreenIsUpChangesNothing)
     switchTo("OIL_");
     value("OIL_", "0025");
     reply("KRV52_SOIL|0040|0050");
-    ASSERT_EQ(form->ActiveScreen, "SOIL");
-    form->PollReady = false;
+    ASSERT_EQ(controller().ActiveScreen(), "SOIL");
+    form->Timer2Timer();
 
     value("OIL_", "0080");
 
     EXPECT_EQ(label("lblOil"), " 2,5 Bar");
-    EXPECT_FALSE(form->PollReady);
-    EXPECT_TRUE(form->GroupOil->isHidden());
+    EXPECT_FALSE(controller().PollReady());
+    EXPECT_TRUE(widget("GroupOil")->isHidden());
 }
 
 namespace {
@@ -287,7 +287,7 @@ TEST_P(ResetButtonTest, ResetShowsOnTheNextReading)
 
     reset->click();
 
-    EXPECT_DOUBLE_EQ(double(form.get()->*screen.running), double(c.resetValue));
+    EXPECT_DOUBLE_EQ(double(controller().RunningValue(QString::fromLatin1(screen.running))), double(c.resetValue));
     EXPECT_EQ(labelTexts(), before) << "a reset changes no label";
 
     value(code, c.low);
@@ -326,8 +326,8 @@ TEST_F(LiveScreens, ManometerResetMakesTheNextReadingMaximumAndMinimum)
     ASSERT_EQ(label("lblMinM003"), "-0,500 Min");
 
     button("btnResetMaxMinM003")->click();
-    EXPECT_DOUBLE_EQ(double(form->MaxM003), -1.0);
-    EXPECT_DOUBLE_EQ(double(form->MinM003), 3.0);
+    EXPECT_DOUBLE_EQ(double(controller().RunningValue(u"MaxM003")), -1.0);
+    EXPECT_DOUBLE_EQ(double(controller().RunningValue(u"MinM003")), 3.0);
     EXPECT_EQ(label("lblMinM003"), "-0,500 Min");
 
     value("M003", "1500");
@@ -345,7 +345,7 @@ TEST_F(LiveScreens, SwitchingAwayAndBackKeepsTheLabelsAndStartsTheMaximumAgain)
 
     EXPECT_EQ(label("lblOil"), " 6,0 Bar");
     EXPECT_EQ(label("lblOilMax"), " 6,0 Max");
-    EXPECT_DOUBLE_EQ(double(form->MaxOil), 0.0);
+    EXPECT_DOUBLE_EQ(double(controller().RunningValue(u"MaxOil")), 0.0);
     value("OIL_", "0030");
     EXPECT_EQ(label("lblOilMax"), " 3,0 Max");
 }

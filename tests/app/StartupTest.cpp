@@ -29,20 +29,20 @@ TEST_F(Form1Test, StartsWithVersionPointThenDecimalComma)
     EXPECT_EQ(form->statusPanelText(1), "Version 1.05");
     EXPECT_EQ(text::programFormat().decimalSeparator, QLatin1Char(','));
     EXPECT_EQ(form->windowTitle(), "Multifunction tester");
-    EXPECT_EQ(form->lblFuncion->text(), "OFF");
-    EXPECT_TRUE(form->lblFuncion->isHidden());
-    EXPECT_EQ(form->CurrentFunction, "OFF");
-    EXPECT_EQ(form->ActiveScreen, "OFF");
-    EXPECT_EQ(form->AppDir, dir.path() + "/");
-    EXPECT_EQ(form->TesterFirmwareVersion, 9999);
-    EXPECT_EQ(form->ServerFirmwareVersion, 0);
-    EXPECT_TRUE(form->pnlUpdate->isHidden());
-    EXPECT_TRUE(form->Timer2->isEnabled()) << "the value poll ticks from the start";
-    EXPECT_FALSE(form->Timer1->isEnabled());
-    EXPECT_EQ(form->imgTester->pos(), QPoint(96, 39));
-    EXPECT_EQ(form->imgTester->size(), QSize(700, 487));
-    EXPECT_EQ(form->imgUsb->geometry(), QRect(581, 379, 100, 34));
-    EXPECT_EQ(pictureOf(form->imgUsb), "USB_Logo_BN");
+    EXPECT_EQ(label("lblFuncion"), "OFF");
+    EXPECT_TRUE(widget("lblFuncion")->isHidden());
+    EXPECT_EQ(controller().CurrentFunction(), "OFF");
+    EXPECT_EQ(controller().ActiveScreen(), "OFF");
+    EXPECT_EQ(form->appDir(), dir.path() + "/");
+    EXPECT_EQ(controller().TesterFirmwareVersion(), 9999);
+    EXPECT_EQ(controller().ServerFirmwareVersion(), 0);
+    EXPECT_TRUE(widget("pnlUpdate")->isHidden());
+    EXPECT_TRUE(poll("Timer2")->isEnabled()) << "the value poll ticks from the start";
+    EXPECT_FALSE(poll("Timer1")->isEnabled());
+    EXPECT_EQ(widget("imgTester")->pos(), QPoint(96, 39));
+    EXPECT_EQ(widget("imgTester")->size(), QSize(700, 487));
+    EXPECT_EQ(widget("imgUsb")->geometry(), QRect(581, 379, 100, 34));
+    EXPECT_EQ(pictureOf(widget<QLabel>("imgUsb")), "USB_Logo_BN");
 }
 
 TEST_F(Form1Test, EveryScreenSharesOneHiddenRectangle)
@@ -93,12 +93,11 @@ TEST_F(Form1Test, LogKeepsItsLastLines)
         createForm(showLog);
         waitForFirstPass();
         plugTester();
-        for (int i = 0; i < TForm1::LogLineLimit + 100; ++i)
-            form->HidContDeviceData(nullptr, 0, reinterpret_cast<const quint8*>(version.constData()),
-                                    quint16(version.size()));
+        for (int i = 0; i < TForm1::logLineLimit() + 100; ++i)
+            form->HidContDeviceData(nullptr, 0, version);
         form->LogLine(QStringLiteral("last"));
         const QStringList lines = form->logLines();
-        EXPECT_EQ(lines.size(), TForm1::LogLineLimit);
+        EXPECT_EQ(lines.size(), TForm1::logLineLimit());
         EXPECT_FALSE(lines.contains(QStringLiteral("Tester détecté...")));
         EXPECT_EQ(lines.last(), QStringLiteral("last"));
         EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("Actualización tester no necesaria !"));
@@ -119,13 +118,13 @@ TEST_P(EditionTest, ChoosesTheTesterPictures)
     const EditionCase& c = GetParam();
     const QString oem = QString::fromLatin1(c.oem ? c.oem : "");
     createForm(true, c.oem ? &oem : nullptr);
-    EXPECT_EQ(form->OemBrand, oem);
-    EXPECT_EQ(pictureOf(form->imgTester), c.offPicture);
+    EXPECT_EQ(form->oemBrand(), oem);
+    EXPECT_EQ(pictureOf(widget<QLabel>("imgTester")), c.offPicture);
     waitForFirstPass();
     plugTester();
-    EXPECT_EQ(pictureOf(form->imgTester), c.onPicture);
+    EXPECT_EQ(pictureOf(widget<QLabel>("imgTester")), c.onPicture);
     unplugTester();
-    EXPECT_EQ(pictureOf(form->imgTester), c.offPicture);
+    EXPECT_EQ(pictureOf(widget<QLabel>("imgTester")), c.offPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Oem, EditionTest,
@@ -145,7 +144,7 @@ TEST_F(Form1Test, CloseDeletesTheTemporaryFilesAndGivesTheTesterBack)
     plugTester();
     createForm();
     waitForFirstPass();
-    ASSERT_TRUE(form->TesterConnected);
+    ASSERT_TRUE(controller().TesterConnected());
     ASSERT_TRUE(bus.isCheckedOut(*tester));
 
     form->close();
@@ -159,19 +158,19 @@ TEST_F(Form1Test, CloseDeletesTheTemporaryFilesAndGivesTheTesterBack)
 TEST_F(Form1Test, MenuEntriesOpenTheirDialogsModally)
 {
     createForm();
-    TForm3 workshop(form->AppDir, form.get());
-    TForm2 customer(form->AppDir, form.get());
+    TForm3 workshop(form->appDir(), form.get());
+    TForm2 customer(form->appDir(), form.get());
     form->setDetailsDialogs(&workshop, &customer);
     ASSERT_EQ(form->menuBar()->actions().size(), 2);
-    EXPECT_EQ(form->menuBar()->actions().at(0), form->MenuPrincipal);
-    EXPECT_EQ(form->MenuPrincipal->text(), "Customer details");
-    EXPECT_EQ(form->Workshopdetails2->text(), "Workshop details");
+    EXPECT_EQ(form->menuBar()->actions().at(0), widget<QAction>("MenuPrincipal"));
+    EXPECT_EQ(widget<QAction>("MenuPrincipal")->text(), "Customer details");
+    EXPECT_EQ(widget<QAction>("Workshopdetails2")->text(), "Workshop details");
 
     struct Case {
         QAction* entry;
         QDialog* dialog;
     };
-    for (const Case c : {Case{form->MenuPrincipal, &customer}, Case{form->Workshopdetails2, &workshop}}) {
+    for (const Case c : {Case{widget<QAction>("MenuPrincipal"), &customer}, Case{widget<QAction>("Workshopdetails2"), &workshop}}) {
         QWidget* shown = nullptr;
         QTimer::singleShot(0, [&] {
             shown = QApplication::activeModalWidget();

@@ -50,12 +50,12 @@ public:
         note(field == SavedField::Value ? "savedValue" : "savedMaximum",
              QStringList{row.codeText(), QString::number(value), labelText, reportText}.join(QLatin1Char('|')));
     }
-    void clearCompression() override { calls << QStringLiteral("clearCompression"); }
-    void showCylinderParameter(int cylinder, const QString& text) override
+    void clearCompression(const tester::FunctionRow& row) override { note("clearCompression", row.codeText()); }
+    void showCylinderParameter(const tester::FunctionRow&, int cylinder, const QString& text) override
     {
         note("cylinder", QString::number(cylinder) + QLatin1Char('|') + text);
     }
-    void showCylinders(const std::array<double, 6>& cylinders) override
+    void showCylinders(const tester::FunctionRow&, const std::array<double, 6>& cylinders) override
     {
         QStringList values;
         for (const double value : cylinders)
