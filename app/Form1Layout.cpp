@@ -1,6 +1,8 @@
 // The fixed layout of the main window: what the window holds before FormCreate runs.
 #include "TForm1.h"
 
+#include "HidAccess.h"
+
 #include "GradientGroupBox.h"
 #include "GuardedApplication.h"
 #include "ReportProject.h"
@@ -37,6 +39,9 @@ void TForm1::createComponents()
     tester::TesterView& view = *this;
     Tester = std::make_unique<tester::TesterController>(
         HidCont, view, [](const std::function<void()>& handler) { ui::guarded(handler); }, this);
+    // A tester that the system does not let the user open: said on standard error and logged.
+    connect(&HidCont, &hid::HidDeviceController::OnAccessDenied, this,
+            [this](const QString& path) { LogLine(hid::reportAccessDenied(path, AppDir)); });
 }
 
 void TForm1::createMenu()

@@ -10,6 +10,7 @@
 #include "setup/TForm3.h"
 
 #include "ActivationWatch.h"
+#include "ProgramVersion.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -21,10 +22,6 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QWindow>
-
-namespace {
-constexpr double kProgramVersion = 1.05;
-}
 
 TForm1::TForm1(hid::HidDeviceController& hidCont, const Form1Options& options, QWidget* parent)
     : QMainWindow(parent), HidCont(hidCont), options_(options)
@@ -74,7 +71,7 @@ void TForm1::setProgramVersion()
 {
     text::FormatSettings& format = text::programFormat();
     format.decimalSeparator = QLatin1Char('.');
-    setStatusPanelText(1, text::Format(QStringLiteral("Version %1.2f"), {(long double)kProgramVersion}));
+    setStatusPanelText(1, text::Format(QStringLiteral("Version %1.2f"), {tarnvale::ProgramVersion / 100.0L}));
     format.decimalSeparator = QLatin1Char(',');
 }
 

@@ -8,6 +8,7 @@
 #include "GuardedApplication.h"
 #include "IniFile.h"
 #include "MessageBox.h"
+#include "ProgramVersion.h"
 #include "VersionFile.h"
 
 #include <QApplication>
@@ -19,8 +20,6 @@
 
 namespace {
 
-// This program's own version in hundredths, as the status bar shows it (1.05).
-constexpr qint32 kOwnVersion = 105;
 // The client's transfer time-out: 1092 ticks of 55 ms, about a minute.
 constexpr std::chrono::milliseconds kTransferTimeout{1092 * 55};
 
@@ -248,7 +247,7 @@ void TForm1::versionFileComplete()
     LogLine(QStringLiteral("Version EXE servidor: ") + QString::number(ServerPcVersion));
     Tester->setServerFirmwareVersion(versionFile.firmwareVersion);
     LogLine(QStringLiteral("Version firmware Tarnvale servidor: ") + QString::number(Tester->ServerFirmwareVersion()));
-    if (ServerPcVersion > kOwnVersion) {
+    if (ServerPcVersion > tarnvale::ProgramVersion) {
         LogLine(QStringLiteral("Actualizar programa."));
         FtpMode = kExe;
         if (FtpClient1->Retrieve(QStringLiteral("/quorvex/tarnvale/Tarnvale.exe"),

@@ -2,6 +2,7 @@
 #include "Form1Fixture.h"
 
 #include "GradientGroupBox.h"
+#include "ProgramVersion.h"
 #include "TextFormat.h"
 #include "setup/TForm2.h"
 #include "setup/TForm3.h"
@@ -26,7 +27,10 @@ QString pictureOf(const QLabel* image)
 TEST_F(Form1Test, StartsWithVersionPointThenDecimalComma)
 {
     createForm();
-    EXPECT_EQ(form->statusPanelText(1), "Version 1.05");
+    // The project's version, its hundredths after a point.
+    EXPECT_EQ(form->statusPanelText(1), QStringLiteral("Version %1.%2")
+                                            .arg(tarnvale::ProgramVersion / 100)
+                                            .arg(tarnvale::ProgramVersion % 100, 2, 10, QLatin1Char('0')));
     EXPECT_EQ(text::programFormat().decimalSeparator, QLatin1Char(','));
     EXPECT_EQ(form->windowTitle(), "Multifunction tester");
     EXPECT_EQ(label("lblFuncion"), "OFF");

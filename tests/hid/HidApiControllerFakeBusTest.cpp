@@ -115,6 +115,49 @@ TEST_F(HidApiControllerFakeBusTest, MarksAnUnpluggedDeviceBeforeTheNoticeAndFail
     ASSERT_TRUE(waitFor([&] { return notices == 3; }));
 }
 
+TEST_F(HidApiControllerFakeBusTest, ANodeWithoutRightsIsSkippedAndReportedOncePerAppearance)
+{
+    QStringList refused;
+    QObject::connect(controller.get(), &HidDeviceController::OnAccessDenied,
+                     [&](const QString& path) { refused << path; });
+    fakehid::denyAccess("tester");
+
+    // The next interface with the ids is handed out; the refusal is raised after the check-out.
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    EXPECT_EQ(held->ProductName(), "USB HID Bootloader");
+    EXPECT_TRUE(refused.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !refused.isEmpty(); }));
+    EXPECT_EQ(refused, QStringList{"tester"});
+
+    // Asked again and again while the node stays: said once.
+    HidDevice* none = nullptr;
+    EXPECT_FALSE(controller->CheckOutByID(none, kVid, kPid));
+    controller->CheckIn(held);
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    controller->CheckIn(held);
+    hidtest::runEventsFor(100);
+    EXPECT_EQ(refused.size(), 1);
+
+    // Unplugged and plugged again (now behind the bootloader, which stays held), still
+    // without rights: said again.
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    fakehid::unplug("tester");
+    ASSERT_TRUE(waitFor([&] { return notices == 2; }));
+    fakehid::plug("tester", kVid, kPid, L"Multifunction tester", L"Quorvex");
+    fakehid::denyAccess("tester");
+    ASSERT_TRUE(waitFor([&] { return notices == 3; }));
+    EXPECT_FALSE(controller->CheckOutByID(none, kVid, kPid));
+    ASSERT_TRUE(waitFor([&] { return refused.size() == 2; }));
+
+    // Once a rule gives the rights, the tester is handed out.
+    fakehid::denyAccess("tester", false);
+    ASSERT_TRUE(controller->CheckOutByID(none, kVid, kPid));
+    EXPECT_EQ(none->ProductName(), "Multifunction tester");
+    controller->CheckIn(none);
+    hidtest::runEventsFor(100);
+    EXPECT_EQ(refused.size(), 2);
+}
+
 TEST_F(HidApiControllerFakeBusTest, ANodeBackUnderTheSamePathIsSeenAsGoneAndNew)
 {
     ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
