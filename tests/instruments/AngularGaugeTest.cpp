@@ -150,8 +150,9 @@ TEST(AngularGaugeTest, DialTextsNeitherCollideNorTouchTheTicks)
         for (int i = 0; i < layout.labels.size(); ++i) {
             const QRectF& rect = layout.labels[i].rect;
             EXPECT_FALSE(ticks.intersects(rect)) << name << " label " << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_FALSE(rect.intersects(layout.labels[i - 1].rect)) << name << " labels " << i - 1 << " and " << i;
+            }
         }
         EXPECT_EQ(layout.captionLines, configuration.caption.split("\r\n")) << name;
         EXPECT_GE(layout.captionFont.pixelSize(), 11) << name;
