@@ -77,7 +77,17 @@ void TForm1::createClientArea()
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
+    // In this order, which the focus follows and which lays later widgets over earlier ones.
+    createPictures(client);
+    createLog(client);
+    createUpdateButton(client);
+    createScreens(client);
+    createSavedTestButtons(client);
+    createScreenContents();
+}
 
+void TForm1::createPictures(QWidget* client)
+{
     imgTester = new QLabel(client);
     imgTester->setObjectName(QStringLiteral("imgTester"));
     showPicture(imgTester, QStringLiteral("Orskad_OFF"));
@@ -90,7 +100,10 @@ void TForm1::createClientArea()
     lblFuncion = new QLabel(QStringLiteral("OFF"), client);
     lblFuncion->setObjectName(QStringLiteral("lblFuncion"));
     lblFuncion->hide();
+}
 
+void TForm1::createLog(QWidget* client)
+{
     Memo1 = new QPlainTextEdit(client);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(842, 8, 346, 503);
@@ -99,7 +112,10 @@ void TForm1::createClientArea()
     // Older lines go first, so a tester that keeps replying cannot grow the program.
     Memo1->setMaximumBlockCount(logLineLimit());
     Memo1->setVisible(options_.showLog);
+}
 
+void TForm1::createUpdateButton(QWidget* client)
+{
     pnlUpdate = new QPushButton(QStringLiteral("UPDATE TESTER SOFTWARE"), client);
     pnlUpdate->setObjectName(QStringLiteral("pnlUpdate"));
     pnlUpdate->setGeometry(344, 8, 185, 32);
@@ -110,8 +126,6 @@ void TForm1::createClientArea()
         "rgb(0,110,0); }"));
     pnlUpdate->hide();
     onClick(pnlUpdate, "pnlUpdateClick");
-
-    createScreens(client);
 }
 
 void TForm1::createScreens(QWidget* client)
@@ -126,10 +140,13 @@ void TForm1::createScreens(QWidget* client)
         group->hide();
         widgets(row).screen = group;
     }
+}
 
-    // The saved-test buttons in reading order of their places, which the focus follows.
+void TForm1::createSavedTestButtons(QWidget* client)
+{
+    // In reading order of their places, which the focus follows.
     std::vector<const FunctionRow*> saved;
-    for (const FunctionRow& row : table) {
+    for (const FunctionRow& row : tester::functionTable()) {
         if (row.hasSavedScreen())
             saved.push_back(&row);
     }
@@ -144,8 +161,11 @@ void TForm1::createScreens(QWidget* client)
         onClick(button, row->saved.request.handler);
         widgets(*row).request = button;
     }
+}
 
-    for (const FunctionRow& row : table) {
+void TForm1::createScreenContents()
+{
+    for (const FunctionRow& row : tester::functionTable()) {
         if (row.kind == tester::ScreenKind::Live)
             createLiveScreen(row);
         else if (row.kind == tester::ScreenKind::Saved)

@@ -191,10 +191,13 @@ private:
     void createMenu();
     void createStatusBar();
     void createClientArea();
+    void createPictures(QWidget* client);
+    void createLog(QWidget* client);
+    void createUpdateButton(QWidget* client);
     void createScreens(QWidget* client);
+    void createSavedTestButtons(QWidget* client);
+    void createScreenContents();
     void createLiveScreen(const tester::FunctionRow& row);
-    void createGaugeScreen(const tester::FunctionRow& row);
-    void createBarScreen(const tester::FunctionRow& row);
     void createSavedScreen(const tester::FunctionRow& row);
     void createCompressionScreen(const tester::FunctionRow& row);
     void createScreenButtons(const tester::FunctionRow& row);
