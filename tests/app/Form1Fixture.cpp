@@ -2,9 +2,8 @@
 
 #include "GradientGroupBox.h"
 #include "MessageBox.h"
+#include "SimWait.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
@@ -48,11 +47,7 @@ void Form1Test::createForm(bool showLog, const QString* oem, bool realTimers, Fo
 
 void Form1Test::waitForPass(int before)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (bus.deviceChangeCount() <= before && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_GT(bus.deviceChangeCount(), before) << "no device-change pass";
+    simwait::forPass(bus, before);
 }
 
 void Form1Test::waitForFirstPass()
@@ -80,20 +75,12 @@ void Form1Test::unplugTester()
 
 void Form1Test::reply(const QString& text)
 {
-    tester->sendInputReport(hid::sim::SimTester::makeReply(text));
-    QElapsedTimer clock;
-    clock.start();
-    while (tester->pendingInputReports() > 0 && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(tester->pendingInputReports(), 0) << "reply not delivered: " << text.toStdString();
+    simwait::reply(*tester, text);
 }
 
 void Form1Test::pump(int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    simwait::pump(ms);
 }
 
 QString Form1Test::label(const char* name) const

@@ -5,9 +5,9 @@
 #include "RecordingView.h"
 #include "SimHidBus.h"
 #include "SimTester.h"
+#include "SimWait.h"
 #include "TextFormat.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -56,14 +56,7 @@ protected:
         return controller->findChild<QTimer*>(name)->isActive();
     }
 
-    void waitForPass(int before)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (bus->deviceChangeCount() <= before && clock.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_GT(bus->deviceChangeCount(), before) << "no device-change pass";
-    }
+    void waitForPass(int before) { simwait::forPass(*bus, before); }
     // Everything anew: a bus, a tester and a view.
     void restart()
     {
@@ -82,22 +75,8 @@ protected:
         ASSERT_TRUE(controller->TesterConnected());
         view.calls.clear();
     }
-    void reply(const QString& text)
-    {
-        tester->sendInputReport(hid::sim::SimTester::makeReply(text));
-        QElapsedTimer clock;
-        clock.start();
-        while (tester->pendingInputReports() > 0 && clock.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_EQ(tester->pendingInputReports(), 0) << "reply not delivered: " << text.toStdString();
-    }
-    static void pump(int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    void reply(const QString& text) { simwait::reply(*tester, text); }
+    static void pump(int ms) { simwait::pump(ms); }
 
     std::unique_ptr<hid::sim::SimHidBus> bus = std::make_unique<hid::sim::SimHidBus>();
     std::shared_ptr<hid::sim::SimTester> tester = std::make_shared<hid::sim::SimTester>();
