@@ -5,13 +5,9 @@
 #include "BarChart.h"
 #include "ChartBridge.h"
 #include "DataConnection.h"
-#include "IniFile.h"
 #include "PdfRenderer.h"
 #include "ReportProject.h"
 #include "ReportSystem.h"
-#include "setup/TForm3.h"
-
-#include <optional>
 
 // The templates live in the app library; naming their resource keeps the linker from dropping it.
 static void initReportTemplates()
@@ -21,7 +17,6 @@ static void initReportTemplates()
 
 namespace {
 
-const char* const kDetailSections[2] = {"Customer_Details", "Workshop_Details"};
 
 } // namespace
 
@@ -86,7 +81,7 @@ void TForm1::PrintReport(report::ReportProject& project)
     project.SetParam(QStringLiteral("Workshop_Website"), WorkshopWebsite);
     project.SetParam(QStringLiteral("Workshop_Phone"), WorkshopPhone);
     project.SetParam(QStringLiteral("Workshop_Email"), WorkshopEmail);
-    if (OemBrand == QLatin1String("Velko"))
+    if (OemBrand == TesterSettings::Edition::Velko)
         project.SetParam(QStringLiteral("Logotipo"), QStringLiteral("Velko"));
 
     project.Open();
@@ -101,30 +96,28 @@ void TForm1::PrintReport(QStringView code)
 
 void TForm1::readDetails()
 {
+    using Detail = TesterSettings::Detail;
     // Read in this order on every print.
     const struct {
-        int section;
-        const char* key;
+        Detail detail;
         QString* variable;
-    } keys[] = {
-        {0, "VIN", &CustomerVin},
-        {0, "Brand", &CustomerBrand},
-        {0, "Model", &CustomerModel},
-        {0, "Plate", &CustomerPlate},
-        {0, "Name", &CustomerName},
-        {0, "Surname", &CustomerSurname},
-        {1, "Workshop_Name", &WorkshopName},
-        {1, "Workshop_Address1", &WorkshopAddress1},
-        {1, "Workshop_Address2", &WorkshopAddress2},
-        {1, "Workshop_Website", &WorkshopWebsite},
-        {1, "Workshop_Phone", &WorkshopPhone},
-        {1, "Workshop_Email", &WorkshopEmail},
+    } details[] = {
+        {Detail::Vin, &CustomerVin},
+        {Detail::Brand, &CustomerBrand},
+        {Detail::Model, &CustomerModel},
+        {Detail::Plate, &CustomerPlate},
+        {Detail::Name, &CustomerName},
+        {Detail::Surname, &CustomerSurname},
+        {Detail::WorkshopName, &WorkshopName},
+        {Detail::WorkshopAddress1, &WorkshopAddress1},
+        {Detail::WorkshopAddress2, &WorkshopAddress2},
+        {Detail::WorkshopWebsite, &WorkshopWebsite},
+        {Detail::WorkshopPhone, &WorkshopPhone},
+        {Detail::WorkshopEmail, &WorkshopEmail},
     };
-    std::optional<ini::IniFile> ownFile;
-    const ini::IniFile& settings = Form3 ? Form3->WorkshopIni() : ownFile.emplace(AppDir + QStringLiteral("Tester.ini"));
-    for (const auto& row : keys)
-        *row.variable = settings.ReadString(QString::fromLatin1(kDetailSections[row.section]),
-                                            QString::fromLatin1(row.key), QString());
+    const TesterSettings settings = settingsFile();
+    for (const auto& row : details)
+        *row.variable = settings.detail(row.detail);
 }
 
 void TForm1::writeGraphicColumn(report::DataConnection* connection, QStringView code)

@@ -3,7 +3,6 @@
 
 #include "GradientGroupBox.h"
 #include "GuardedApplication.h"
-#include "IniFile.h"
 #include "ReportProject.h"
 #include "TextFormat.h"
 #include "setup/TForm2.h"
@@ -89,11 +88,9 @@ void TForm1::placeScreens()
 
 void TForm1::readEdition()
 {
-    ini::IniFile settings(AppDir + QStringLiteral("Tester.ini"));
-    OemBrand = settings.ReadString(QStringLiteral("OEM"), QStringLiteral("OEM"), QString());
-    const bool velko = OemBrand == QLatin1String("Velko");
-    Tester->setVelkoEdition(velko);
-    if (velko)
+    OemBrand = settingsFile().edition();
+    Tester->setEdition(OemBrand);
+    if (OemBrand == TesterSettings::Edition::Velko)
         showPicture(imgTester, QStringLiteral("Velko_OFF"));
 }
 
@@ -169,6 +166,11 @@ void TForm1::trace(const QString& line)
 void TForm1::clearLog()
 {
     ClearLog();
+}
+
+TesterSettings TForm1::settingsFile() const
+{
+    return TesterSettings(AppDir);
 }
 
 void TForm1::showPicture(QLabel* image, const QString& resourceName)

@@ -3,10 +3,8 @@
 #include "TForm1.h"
 
 #include "CodeSignature.h"
-#include "FieldConversion.h"
 #include "FtpClient.h"
 #include "GuardedApplication.h"
-#include "IniFile.h"
 #include "MessageBox.h"
 #include "ProgramVersion.h"
 #include "VersionFile.h"
@@ -27,35 +25,13 @@ const QString kVersion = QStringLiteral("version");
 const QString kExe = QStringLiteral("exe");
 const QString kFirmware = QStringLiteral("firmware");
 
-// The update server: section "Update_Server" of "Tester.ini" (keys Host, Port, User,
-// Password). The password is handed to the client only: it is never logged or shown.
-const QString kServerSection = QStringLiteral("Update_Server");
-
-ini::IniFile settingsFile(const QString& appDir)
+// The password is handed to the client only: it is never logged or shown.
+void applyServerSettings(ftp::FtpClient& client, const TesterSettings::UpdateServer& server)
 {
-    return ini::IniFile(appDir + QStringLiteral("Tester.ini"));
-}
-
-// The password; the file that holds one is kept readable by its owner alone.
-QString serverPassword(const ini::IniFile& settings)
-{
-    const QString password = settings.ReadString(kServerSection, QStringLiteral("Password"), QString());
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    const QFileDevice::Permissions now = QFile::permissions(settings.FileName());
-    if (!password.isEmpty() && (now & others))
-        QFile::setPermissions(settings.FileName(), now & ~others);
-    return password;
-}
-
-void applyServerSettings(ftp::FtpClient& client, const QString& appDir)
-{
-    const ini::IniFile settings = settingsFile(appDir);
-    client.setServerAddress(settings.ReadString(kServerSection, QStringLiteral("Host"), QString()));
-    client.setPort(
-        text::ToInt(settings.ReadString(kServerSection, QStringLiteral("Port"), QStringLiteral("21"))).value_or(0));
-    client.setUserName(settings.ReadString(kServerSection, QStringLiteral("User"), QString()));
-    client.setPassword(serverPassword(settings));
+    client.setServerAddress(server.host);
+    client.setPort(server.port);
+    client.setUserName(server.user);
+    client.setPassword(server.password);
 }
 
 void restyle(QWidget* widget)
@@ -132,7 +108,7 @@ void TForm1::requestUpdate(const QString& purpose)
     if (FtpClient1->UserLoggedIn())
         return;
     FtpMode = purpose;
-    applyServerSettings(*FtpClient1, AppDir);
+    applyServerSettings(*FtpClient1, settingsFile().updateServer());
     try {
         FtpClient1->Login();
     } catch (const ftp::ConnectError&) {
@@ -143,7 +119,7 @@ void TForm1::requestUpdate(const QString& purpose)
 
 void TForm1::protectServerPassword()
 {
-    serverPassword(settingsFile(AppDir));
+    settingsFile().keepPasswordPrivate();
 }
 
 void TForm1::FormActivate()

@@ -4,6 +4,7 @@
 #include "PngImage.h"
 #include "TesterController.h"
 #include "TesterView.h"
+#include "TesterSettings.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -75,8 +76,8 @@ public:
     const tester::TesterController& tester() const { return *Tester; }
     // The program folder, with a trailing separator.
     const QString& appDir() const { return AppDir; }
-    // The value of the key OEM of the settings file, empty when absent.
-    const QString& oemBrand() const { return OemBrand; }
+    // The edition the settings file chose at start-up.
+    TesterSettings::Edition oemBrand() const { return OemBrand; }
 
     // The diagnostic log keeps this many of its last lines, visible or not.
     static constexpr int logLineLimit() { return 5000; }
@@ -233,6 +234,9 @@ private:
     void transferComplete();
     void versionFileComplete();
 
+    // The settings file beside the program.
+    TesterSettings settingsFile() const;
+
     // Printing: the details read anew from the settings file, the detail parameters (and
     // "Logotipo" in the Velko edition) set, then open, execute, close. Errors reach the caller.
     void PrintReport(report::ReportProject& project);
@@ -270,7 +274,7 @@ private:
     Form1Options options_;
     std::unique_ptr<tester::TesterController> Tester;
     QString AppDir;
-    QString OemBrand;
+    TesterSettings::Edition OemBrand = TesterSettings::Edition::Own;
     ui::PngImage PngLoader;
     // The details of the last print; empty before the first.
     QString CustomerVin, CustomerBrand, CustomerModel, CustomerPlate, CustomerName, CustomerSurname,

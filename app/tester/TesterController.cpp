@@ -2,15 +2,12 @@
 // of the version handshake.
 #include "TesterController.h"
 
+#include "TesterIdentity.h"
 #include "TesterView.h"
 
 namespace tester {
 
 namespace {
-constexpr quint16 kVendorId = 0x04D8;
-constexpr quint16 kProductId = 0xF394;
-const QString kProduct = QStringLiteral("Multifunction tester");
-const QString kManufacturer = QStringLiteral("Quorvex");
 const QString kWaiting = QStringLiteral("En attente de l'appareil ....");
 const QString kOff = QStringLiteral("OFF");
 } // namespace
@@ -67,7 +64,7 @@ void TesterController::DetectarUsb()
 
 void TesterController::lookForTester()
 {
-    if (!bus_.CheckOutByID(testerDevice_, kVendorId, kProductId)) {
+    if (!bus_.CheckOutByID(testerDevice_, device::VendorId, device::ProductId)) {
         Timer3.stop();
         view_.clearLog();
         view_.log(kWaiting);
@@ -78,7 +75,7 @@ void TesterController::lookForTester()
     }
     // A device with the tester's ids but other strings (the bootloader) stays held unused
     // until it leaves.
-    if (testerDevice_->ProductName() != kProduct || testerDevice_->VendorName() != kManufacturer)
+    if (testerDevice_->ProductName() != device::TesterProduct || testerDevice_->VendorName() != device::Manufacturer)
         return;
     recognise();
 }

@@ -4,6 +4,7 @@
 #include "HidDeviceController.h"
 #include "PollTimer.h"
 #include "Protocol.h"
+#include "TesterSettings.h"
 
 #include <QObject>
 #include <QString>
@@ -34,7 +35,7 @@ public:
     ~TesterController() override;
 
     // In the Velko edition only a tester with logo number 4 is served.
-    void setVelkoEdition(bool velko) { velko_ = velko; }
+    void setEdition(TesterSettings::Edition edition) { edition_ = edition; }
 
     // --- Handlers of the link's events ---------------------------------------------------
     void DetectarUsb();
@@ -103,7 +104,7 @@ private:
     hid::HidDeviceController& bus_;
     TesterView& view_;
     Guard guard_;
-    bool velko_ = false;
+    TesterSettings::Edition edition_ = TesterSettings::Edition::Own;
 
     hid::HidDevice* testerDevice_ = nullptr;
     bool testerConnected_ = false;

@@ -73,7 +73,7 @@ void TesterController::onReply(const LogoReply& reply, const QString& malformed)
 
 void TesterController::applyCompatibilityRule()
 {
-    if (velko_ && logoNumber_ != 4)
+    if (edition_ == TesterSettings::Edition::Velko && logoNumber_ != 4)
         view_.stopIncompatibleTester();
 }
 

@@ -76,8 +76,8 @@ protected:
     int visibleSavedButtons() const;
 
     QTemporaryDir dir;
-    hid::sim::SimHidBus bus;
-    std::shared_ptr<hid::sim::SimTester> tester = std::make_shared<hid::sim::SimTester>();
+    sim::SimHidBus bus;
+    std::shared_ptr<sim::SimTester> tester = std::make_shared<sim::SimTester>();
     std::unique_ptr<TForm1> form;
     QList<ShownBox> boxes;
 };

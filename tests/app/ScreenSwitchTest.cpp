@@ -165,4 +165,4 @@ TEST_P(ScreenFrameTest, NothingOfTheLitDisplayShowsBelowAScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ScreenFrameTest, ::testing::Values(false, true),
-                         [](const auto& p) { return p.param ? "Velko" : "Own"; });
+                         [](const auto& edition) { return edition.param ? "Velko" : "Own"; });

@@ -90,7 +90,7 @@ TEST_F(Form1Test, WindowWidthFollowsTheLog)
 // lines stay, hidden or visible.
 TEST_F(Form1Test, LogKeepsItsLastLines)
 {
-    const QByteArray version = hid::sim::SimTester::makeReply(QStringLiteral("KRV52_VERS|120|004"));
+    const QByteArray version = sim::SimTester::makeReply(QStringLiteral("KRV52_VERS|120|004"));
     for (const bool showLog : {false, true}) {
         SCOPED_TRACE(showLog);
         form.reset();
@@ -109,8 +109,12 @@ TEST_F(Form1Test, LogKeepsItsLastLines)
     }
 }
 
+constexpr auto Own = TesterSettings::Edition::Own;
+constexpr auto Velko = TesterSettings::Edition::Velko;
+
 struct EditionCase {
     const char* oem; // nullptr: no settings file
+    TesterSettings::Edition edition;
     const char* offPicture;
     const char* onPicture;
 };
@@ -122,7 +126,7 @@ TEST_P(EditionTest, ChoosesTheTesterPictures)
     const EditionCase& c = GetParam();
     const QString oem = QString::fromLatin1(c.oem ? c.oem : "");
     createForm(true, c.oem ? &oem : nullptr);
-    EXPECT_EQ(form->oemBrand(), oem);
+    EXPECT_EQ(form->oemBrand(), c.edition);
     EXPECT_EQ(pictureOf(widget<QLabel>("imgTester")), c.offPicture);
     waitForFirstPass();
     plugTester();
@@ -132,11 +136,11 @@ TEST_P(EditionTest, ChoosesTheTesterPictures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Oem, EditionTest,
-                         ::testing::Values(EditionCase{nullptr, "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"Velko", "Velko_OFF", "Velko_ON"},
-                                           EditionCase{"velko", "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"VELKO", "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"", "Orskad_OFF", "Orskad_ON"}));
+                         ::testing::Values(EditionCase{nullptr, Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"Velko", Velko, "Velko_OFF", "Velko_ON"},
+                                           EditionCase{"velko", Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"VELKO", Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"", Own, "Orskad_OFF", "Orskad_ON"}));
 
 TEST_F(Form1Test, CloseDeletesTheTemporaryFilesAndGivesTheTesterBack)
 {

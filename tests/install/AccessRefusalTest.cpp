@@ -5,6 +5,7 @@
 #include "MessageBoxRecorder.h"
 #include "TForm1.h"
 #include "TPrincipal.h"
+#include "TesterIdentity.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,9 +18,6 @@
 #include <functional>
 
 namespace {
-
-constexpr quint16 kVid = 0x04D8;
-constexpr quint16 kPid = 0xF394;
 
 bool runUntil(const std::function<bool()>& done, int ms = 5000)
 {
@@ -47,7 +45,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         fakehid::reset();
-        fakehid::plug("/dev/hidraw7", kVid, kPid, L"Multifunction tester", L"Quorvex");
+        fakehid::plug("/dev/hidraw7", device::VendorId, device::ProductId, device::TesterProduct, device::Manufacturer);
         fakehid::denyAccess("/dev/hidraw7");
         testing::internal::CaptureStderr();
     }
@@ -84,7 +82,7 @@ TEST_F(AccessRefusalTest, MainWindowSaysItOnceAfterItsWaitingLine)
     EXPECT_EQ(form.logLines(), (QStringList{QStringLiteral("En attente de l'appareil ...."), expectedLine()}));
 
     // The next pass clears the log, as every pass without a tester does; nothing is said again.
-    fakehid::plug("mouse", 0x046D, 0xC077, L"Mouse", L"Maker");
+    fakehid::plug("mouse", 0x046D, 0xC077, "Mouse", "Maker");
     ASSERT_TRUE(runUntil([&] { return refusalsLogged() == 0; }));
     pump(700);
     EXPECT_EQ(form.logLines(), QStringList{QStringLiteral("En attente de l'appareil ....")});
@@ -100,7 +98,7 @@ TEST_F(AccessRefusalTest, FlasherSaysItOnceWhileItWaits)
     const auto log = [&] { return TPrincipal::lines(window.Memo1); };
     ASSERT_TRUE(runUntil([&] { return occurrences(log(), QStringLiteral("/dev/hidraw7")) == 1; }));
 
-    fakehid::plug("mouse", 0x046D, 0xC077, L"Mouse", L"Maker");
+    fakehid::plug("mouse", 0x046D, 0xC077, "Mouse", "Maker");
     ASSERT_TRUE(runUntil([&] { return occurrences(log(), QStringLiteral("Esperando dispositivo ....")) == 2; }));
     pump(700);
     EXPECT_EQ(log(), (QStringList{QStringLiteral("Esperando dispositivo ...."), expectedLine(),

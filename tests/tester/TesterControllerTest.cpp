@@ -34,7 +34,7 @@ protected:
     void create(bool velko = false, bool realTimers = false)
     {
         controller = std::make_unique<TesterController>(*bus, view);
-        controller->setVelkoEdition(velko);
+        controller->setEdition(velko ? TesterSettings::Edition::Velko : TesterSettings::Edition::Own);
         if (realTimers)
             return;
         constexpr int parked = 3600 * 1000;
@@ -61,8 +61,8 @@ protected:
     void restart()
     {
         controller.reset();
-        bus = std::make_unique<hid::sim::SimHidBus>();
-        tester = std::make_shared<hid::sim::SimTester>();
+        bus = std::make_unique<sim::SimHidBus>();
+        tester = std::make_shared<sim::SimTester>();
         view = RecordingView();
     }
     // A tester recognised by a new controller on the first pass; the view's record starts
@@ -78,8 +78,8 @@ protected:
     void reply(const QString& text) { simwait::reply(*tester, text); }
     static void pump(int ms) { simwait::pump(ms); }
 
-    std::unique_ptr<hid::sim::SimHidBus> bus = std::make_unique<hid::sim::SimHidBus>();
-    std::shared_ptr<hid::sim::SimTester> tester = std::make_shared<hid::sim::SimTester>();
+    std::unique_ptr<sim::SimHidBus> bus = std::make_unique<sim::SimHidBus>();
+    std::shared_ptr<sim::SimTester> tester = std::make_shared<sim::SimTester>();
     RecordingView view;
     std::unique_ptr<TesterController> controller;
 };
@@ -130,7 +130,7 @@ TEST_F(ControllerTest, WaitsWithoutATesterAndReleasesOneThatLeaves)
 
 TEST_F(ControllerTest, HoldsTheBootloaderSilently)
 {
-    const auto bootloader = std::make_shared<hid::sim::SimTester>(QStringLiteral("USB HID Bootloader"));
+    const auto bootloader = std::make_shared<sim::SimTester>(QStringLiteral("USB HID Bootloader"));
     bus->plugBeforeStart(bootloader);
     create();
     waitForPass(0);

@@ -32,8 +32,8 @@ int main(int argc, char** argv)
     QDir().mkpath(out);
     QTemporaryDir folder;
 
-    hid::sim::SimHidBus bus;
-    auto tester = std::make_shared<hid::sim::SimTester>();
+    sim::SimHidBus bus;
+    auto tester = std::make_shared<sim::SimTester>();
     bus.plug(tester);
     Form1Options options;
     options.executablePath = folder.filePath(QStringLiteral("Tarnvale.exe"));
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     pump(300);
 
     const auto send = [&](const QString& text) {
-        tester->sendInputReport(hid::sim::SimTester::makeReply(text));
+        tester->sendInputReport(sim::SimTester::makeReply(text));
         pump(60);
     };
     const auto shoot = [&](const QString& name) { form.grab().save(out + QLatin1Char('/') + name + ".png"); };

@@ -67,12 +67,12 @@ void reset()
     s.responders.clear();
 }
 
-void plug(const std::string& path, unsigned short vendorId, unsigned short productId, const wchar_t* product,
-          const wchar_t* manufacturer)
+void plug(const std::string& path, unsigned short vendorId, unsigned short productId, const QString& product,
+          const QString& manufacturer)
 {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    s.interfaces.push_back({path, vendorId, productId, product, manufacturer});
+    s.interfaces.push_back({path, vendorId, productId, product.toStdWString(), manufacturer.toStdWString()});
 }
 
 void denyAccess(const std::string& path, bool denied)

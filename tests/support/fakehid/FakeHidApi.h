@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include <functional>
 #include <string>
@@ -15,8 +16,8 @@
 namespace fakehid {
 
 void reset();
-void plug(const std::string& path, unsigned short vendorId, unsigned short productId, const wchar_t* product,
-          const wchar_t* manufacturer);
+void plug(const std::string& path, unsigned short vendorId, unsigned short productId, const QString& product,
+          const QString& manufacturer);
 // Takes the interface off the list; reads and writes of its open handles fail from now on.
 void unplug(const std::string& path);
 // Makes the open handles fail but keeps the interface listed: the node left and came back

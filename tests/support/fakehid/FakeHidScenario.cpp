@@ -12,6 +12,7 @@
 // "args<TAB><arg>..." with the program's command line, then "write<TAB><path><TAB><hex>" for
 // every report written.
 #include "FakeHidApi.h"
+#include "TesterIdentity.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -30,8 +31,6 @@
 
 namespace {
 
-constexpr quint16 kVendorId = 0x04D8;
-constexpr quint16 kProductId = 0xF394;
 constexpr int kReportLength = 64; // data bytes after the report id
 
 class Record {
@@ -85,7 +84,7 @@ void plugTester(const std::string& path, const QList<QByteArray>& replies)
         if (equals > 0)
             table[entry.left(equals)] = entry.mid(equals + 1);
     }
-    fakehid::plug(path, kVendorId, kProductId, L"Multifunction tester", L"Quorvex");
+    fakehid::plug(path, device::VendorId, device::ProductId, device::TesterProduct, device::Manufacturer);
     respond(path, [path, table](const QByteArray& written) {
         const auto reply = table.find(written.mid(7, 4));
         if (reply != table.end())
@@ -98,7 +97,7 @@ void plugTester(const std::string& path, const QList<QByteArray>& replies)
 // reports; reset restarts the tester, which leaves the bus.
 void plugBootloader(const std::string& path)
 {
-    fakehid::plug(path, kVendorId, kProductId, L"USB HID Bootloader", L"Quorvex");
+    fakehid::plug(path, device::VendorId, device::ProductId, device::BootloaderProduct, device::Manufacturer);
     auto dataDue = std::make_shared<int>(0);
     const auto reply = [path](char code) {
         QByteArray report = padded({});
@@ -159,7 +158,7 @@ __attribute__((constructor)) void loadScenario()
         else if (words[1] == "bootloader")
             plugBootloader(path);
         else if (words[1] == "denied") {
-            fakehid::plug(path, kVendorId, kProductId, L"Multifunction tester", L"Quorvex");
+            fakehid::plug(path, device::VendorId, device::ProductId, device::TesterProduct, device::Manufacturer);
             fakehid::denyAccess(path);
         }
     }

@@ -7,7 +7,7 @@
 
 namespace simwait {
 
-void forPass(const hid::sim::SimHidBus& bus, int before)
+void forPass(const sim::SimHidBus& bus, int before)
 {
     QElapsedTimer clock;
     clock.start();
@@ -16,9 +16,9 @@ void forPass(const hid::sim::SimHidBus& bus, int before)
     ASSERT_GT(bus.deviceChangeCount(), before) << "no device-change pass";
 }
 
-void reply(hid::sim::SimTester& tester, const QString& text)
+void reply(sim::SimTester& tester, const QString& text)
 {
-    tester.sendInputReport(hid::sim::SimTester::makeReply(text));
+    tester.sendInputReport(sim::SimTester::makeReply(text));
     QElapsedTimer clock;
     clock.start();
     while (tester.pendingInputReports() > 0 && clock.elapsed() < 5000)

@@ -10,9 +10,9 @@
 namespace simwait {
 
 // Until a device-change pass has run since `before` passes had.
-void forPass(const hid::sim::SimHidBus& bus, int before);
+void forPass(const sim::SimHidBus& bus, int before);
 // The tester sends `text` as a reply; returns once the program has handled it.
-void reply(hid::sim::SimTester& tester, const QString& text);
+void reply(sim::SimTester& tester, const QString& text);
 // The event loop runs for `ms` milliseconds.
 void pump(int ms);
 
