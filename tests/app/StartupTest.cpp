@@ -1,6 +1,7 @@
 // Start-up state, the edition and the shutdown steps of the main window.
 #include "Form1Fixture.h"
 
+#include "CaseName.h"
 #include "GradientGroupBox.h"
 #include "TextFormat.h"
 #include "setup/TForm2.h"
@@ -107,6 +108,7 @@ TEST_F(Form1Test, LogKeepsItsLastLines)
 }
 
 struct EditionCase {
+    const char* name;
     const char* oem; // nullptr: no settings file
     const char* offPicture;
     const char* onPicture;
@@ -129,11 +131,12 @@ TEST_P(EditionTest, ChoosesTheTesterPictures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Oem, EditionTest,
-                         ::testing::Values(EditionCase{nullptr, "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"Velko", "Velko_OFF", "Velko_ON"},
-                                           EditionCase{"velko", "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"VELKO", "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"", "Orskad_OFF", "Orskad_ON"}));
+                         ::testing::Values(EditionCase{"NoSettingsFile", nullptr, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"Velko", "Velko", "Velko_OFF", "Velko_ON"},
+                                           EditionCase{"VelkoInSmallLetters", "velko", "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"VelkoInCapitals", "VELKO", "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"Empty", "", "Orskad_OFF", "Orskad_ON"}),
+                         CaseName());
 
 TEST_F(Form1Test, CloseDeletesTheTemporaryFilesAndGivesTheTesterBack)
 {

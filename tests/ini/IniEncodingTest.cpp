@@ -1,5 +1,6 @@
 #include "IniEncoding.h"
 
+#include "CaseName.h"
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST_P(IniDecode, ChoosesTheEncodingAndGivesTheBytesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniDecode, ::testing::ValuesIn(decodeCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 TEST(IniEncoding, EveryWindows1252ByteComesBackUnchanged)
 {

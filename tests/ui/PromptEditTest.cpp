@@ -1,5 +1,6 @@
 #include "PromptEdit.h"
 
+#include "CaseName.h"
 #include "QStringPrinter.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ TEST_P(PromptEditText, NeverGivesThePrompt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PromptEditText, ::testing::ValuesIn(textCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 TEST(PromptEdit, PromptShowsOnlyWhileEmptyWithoutFocus)
 {
