@@ -2,12 +2,11 @@
 // reset buttons.
 #include "TForm1.h"
 
-#include "AngularGauge.h"
 #include "FieldConversion.h"
 #include "GradientGroupBox.h"
+#include "LiveInstruments.h"
 #include "Reply.h"
 #include "ScreenLook.h"
-#include "SegmentedBar.h"
 #include "TextFormat.h"
 
 #include <QLabel>
@@ -23,14 +22,6 @@ enum class Reading { Tenths, Thousandths, Leakage, Whole };
 struct LiveSpec {
     const char* code;
     ui::GradientGroupBox* TForm1::*screen;
-    // The instrument: a gauge, or a segmented bar when `bar` is set.
-    const char* instrument;
-    bool bar;
-    const char* caption;
-    double minimum, maximum;
-    int majorTicks;
-    bool reversed;
-    const char* peakHand; // none on the -1 to 3 bar gauge and on the bars
     const char* valueLabel;
     const char* valueInitial;
     const char* maxLabel;
@@ -47,57 +38,36 @@ struct LiveSpec {
 
 // In the order the replies are tested.
 const LiveSpec kLive[] = {
-    {"OIL_", &TForm1::GroupOil, "GaugeOil", false, "OIL Pressure", 0, 10, 11, false, "GaugeOilMaxHand", "lblOil",
-     "0.0 Bar", "lblOilMax", "0.0 Max", "btnResetMaxOil", "Reset Max", &TForm1::btnResetMaxOilClick,
-     Field::Integer, Reading::Tenths, &TForm1::MaxOil, "%4.1f Bar", "%4.1f Max"},
-    {"M003", &TForm1::GroupM003, "GaugeM003", false, "Manometer", -1, 3, 9, false, nullptr, "lblM003",
-     "-0.000 Bar", "lblMaxM003", "-0.000 Max", "btnResetMaxMinM003", "Reset Max / Min",
-     &TForm1::btnResetMaxMinM003Click, Field::Decimal, Reading::Thousandths, &TForm1::MaxM003, "%4.3f Bar",
-     "%4.3f Max"},
-    {"LOSS", &TForm1::GroupLoss, "pbLoss", true, "", 0, 100, 0, false, nullptr, "lblLoss", "0 %", "lblLossMax",
-     "0% Max", "btnResetMaxLoss", "Reset Max", &TForm1::btnResetMaxLossClick, Field::Integer, Reading::Leakage,
-     &TForm1::MaxLoss, "%3.0f ", "%3.0f Max"},
-    {"VACU", &TForm1::GroupVacuum, "GaugeVacuum", false, "Vacuum", 0, 1000, 11, true, "GaugeVacuumHandleMax",
-     "lblVacuum", "0 mbar", "lblVacuumMax", "0 Max", "btnResetMaxVacuum", "Reset Max",
+    {"OIL_", &TForm1::GroupOil, "lblOil", "0.0 Bar", "lblOilMax", "0.0 Max", "btnResetMaxOil", "Reset Max",
+     &TForm1::btnResetMaxOilClick, Field::Integer, Reading::Tenths, &TForm1::MaxOil, "%4.1f Bar", "%4.1f Max"},
+    {"M003", &TForm1::GroupM003, "lblM003", "-0.000 Bar", "lblMaxM003", "-0.000 Max", "btnResetMaxMinM003",
+     "Reset Max / Min", &TForm1::btnResetMaxMinM003Click, Field::Decimal, Reading::Thousandths, &TForm1::MaxM003,
+     "%4.3f Bar", "%4.3f Max"},
+    {"LOSS", &TForm1::GroupLoss, "lblLoss", "0 %", "lblLossMax", "0% Max", "btnResetMaxLoss", "Reset Max",
+     &TForm1::btnResetMaxLossClick, Field::Integer, Reading::Leakage, &TForm1::MaxLoss, "%3.0f ", "%3.0f Max"},
+    {"VACU", &TForm1::GroupVacuum, "lblVacuum", "0 mbar", "lblVacuumMax", "0 Max", "btnResetMaxVacuum", "Reset Max",
      &TForm1::btnResetMaxVacuumClick, Field::Decimal, Reading::Whole, &TForm1::MaxVacuum, "%4.0f mbar",
      "%4.0f Max"},
-    {"FUEL", &TForm1::GroupFuel, "GaugeFuel", false, "Fuel pressure", 0, 10, 11, false, "GaugeFuelHandleMax",
-     "lblFuel", "0.0 Bar", "lblFuelMax", "0.0 Max", "btnResetFuel", "Reset Max", &TForm1::btnResetFuelClick,
-     Field::Integer, Reading::Tenths, &TForm1::MaxFuel, "%4.1f Bar", "%4.1f Max"},
-    {"ADBL", &TForm1::GroupAdblue, "GaugeAdblue", false, "AdBlue pressure", 0, 30, 7, false,
-     "GaugeAdblueHandleMax", "lblAdblue", "0.0 Bar", "lblAdblueMax", "0.0 Max", "btnResetAdblue", "Reset Max",
-     &TForm1::btnResetAdblueClick, Field::Integer, Reading::Tenths, &TForm1::MaxAdblue, "%4.1f Bar",
-     "%4.1f Max"},
-    {"M300", &TForm1::GroupM300, "GaugeM300", false, "Manometer", 0, 300, 7, false, "GaugeM300HandleMax",
-     "lblM300", "0.0 Bar", "lblM300Max", "0.0 Max", "btnResetM300", "Reset Max", &TForm1::btnResetM300Click,
-     Field::Integer, Reading::Tenths, &TForm1::MaxM300, "%4.1f Bar", "%4.1f Max"},
-    {"M2K_", &TForm1::GroupM2K_, "GaugeM2K_", false, "Manometer", 0, 2000, 9, false, "GaugeM2K_HandleMax",
-     "lblM2K_", "0 Bar", "lblM2K_Max", "0 Max", "btnResetM2K_", "Reset Max", &TForm1::btnResetM2K_Click,
-     Field::Integer, Reading::Whole, &TForm1::MaxM2K, "%4.0f Bar", "%4.0f Max"},
-    {"CRHP", &TForm1::GroupCRHP, "GaugeCRHP", false, "High pressure\r\nDiesel", 0, 2000, 9, false,
-     "GaugeCRHPHandleMax", "lblCRHP", "0 Bar", "lblCRHPMax", "0 Max", "btnResetCRHP", "Reset Max",
+    {"FUEL", &TForm1::GroupFuel, "lblFuel", "0.0 Bar", "lblFuelMax", "0.0 Max", "btnResetFuel", "Reset Max",
+     &TForm1::btnResetFuelClick, Field::Integer, Reading::Tenths, &TForm1::MaxFuel, "%4.1f Bar", "%4.1f Max"},
+    {"ADBL", &TForm1::GroupAdblue, "lblAdblue", "0.0 Bar", "lblAdblueMax", "0.0 Max", "btnResetAdblue", "Reset Max",
+     &TForm1::btnResetAdblueClick, Field::Integer, Reading::Tenths, &TForm1::MaxAdblue, "%4.1f Bar", "%4.1f Max"},
+    {"M300", &TForm1::GroupM300, "lblM300", "0.0 Bar", "lblM300Max", "0.0 Max", "btnResetM300", "Reset Max",
+     &TForm1::btnResetM300Click, Field::Integer, Reading::Tenths, &TForm1::MaxM300, "%4.1f Bar", "%4.1f Max"},
+    {"M2K_", &TForm1::GroupM2K_, "lblM2K_", "0 Bar", "lblM2K_Max", "0 Max", "btnResetM2K_", "Reset Max",
+     &TForm1::btnResetM2K_Click, Field::Integer, Reading::Whole, &TForm1::MaxM2K, "%4.0f Bar", "%4.0f Max"},
+    {"CRHP", &TForm1::GroupCRHP, "lblCRHP", "0 Bar", "lblCRHPMax", "0 Max", "btnResetCRHP", "Reset Max",
      &TForm1::btnResetCRHPClick, Field::Integer, Reading::Whole, &TForm1::MaxCRHP, "%4.0f Bar", "%4.0f Max"},
-    {"HPPE", &TForm1::GroupFSI, "GaugeFSI", false, "High Pressure\r\nPetrol", 0, 300, 7, false,
-     "ILGaugeMinMaxHandElement2", "lblFSI", "0.0 Bar", "lblFSIMax", "0.0 Max", "btnResetFSI", "Reset Max",
+    {"HPPE", &TForm1::GroupFSI, "lblFSI", "0.0 Bar", "lblFSIMax", "0.0 Max", "btnResetFSI", "Reset Max",
      &TForm1::btnResetFSIClick, Field::Integer, Reading::Tenths, &TForm1::MaxHPPE, "%4.1f Bar", "%4.1f Max"},
-    {"COOL", &TForm1::GroupCooling, "GaugeCooling", false, "Cooling pressure", 0, 30, 7, false,
-     "GaugeCoolingHandleMax", "lblCooling", "0.0 Bar", "lblCoolingMax", "0.0 Max", "btnResetCooling",
-     "Reset Max", &TForm1::btnResetCoolingClick, Field::Integer, Reading::Tenths, &TForm1::MaxCooling,
-     "%4.1f Bar", "%4.1f Max"},
-    {"PART", &TForm1::GroupParticle, "pbParticle", true, "", 0, 50, 0, false, nullptr, "lblParticle", "0 mbar",
-     "lblParticleMax", "0 Max", "btnResetParticle", "Reset Max", &TForm1::btnResetParticleClick,
-     Field::Decimal, Reading::Whole, &TForm1::MaxParticle, "%4.0f mbar", "%4.0f Max"},
+    {"COOL", &TForm1::GroupCooling, "lblCooling", "0.0 Bar", "lblCoolingMax", "0.0 Max", "btnResetCooling",
+     "Reset Max", &TForm1::btnResetCoolingClick, Field::Integer, Reading::Tenths, &TForm1::MaxCooling, "%4.1f Bar",
+     "%4.1f Max"},
+    {"PART", &TForm1::GroupParticle, "lblParticle", "0 mbar", "lblParticleMax", "0 Max", "btnResetParticle",
+     "Reset Max", &TForm1::btnResetParticleClick, Field::Decimal, Reading::Whole, &TForm1::MaxParticle,
+     "%4.0f mbar", "%4.0f Max"},
 };
-static_assert(std::size(kLive) == 12);
-
-QList<instruments::ColorRange> arcsFor(const QString& code)
-{
-    if (code == QLatin1String("M003"))
-        return {{0.25, look::kCrimson}, {0.75, look::kChartreuse}};
-    if (code == QLatin1String("CRHP"))
-        return look::commonRailArcs();
-    return {};
-}
+static_assert(std::size(kLive) == look::kLiveScreenCount);
 
 long double readingOf(Reading reading, long double n)
 {
@@ -135,64 +105,45 @@ void TForm1::createLiveScreens()
         const int fontHeight = (isM003 || row.reading == Reading::Leakage) ? 35 : 37;
         QRect resetRect;
 
-        if (!row.bar) {
-            auto* gauge = new instruments::AngularGauge(screen);
-            gauge->setObjectName(QString::fromLatin1(row.instrument));
-            gauge->setGeometry(12, 16, 223, 233);
-            gauge->setScale(row.minimum, row.maximum);
-            gauge->setReversed(row.reversed);
-            gauge->setMajorTickCount(row.majorTicks);
-            gauge->setMinorTickCount(4);
-            gauge->setCaption(QString::fromLatin1(row.caption));
-            gauge->setRanges(arcsFor(QString::fromLatin1(row.code)));
-            if (row.peakHand)
-                gauge->addPeakHand(QString::fromLatin1(row.peakHand), 2000);
-            widgets.gauge = gauge;
+        const look::LiveInstrument& instrument = look::liveInstrument(QString::fromLatin1(row.code));
+        if (!instrument.bar) {
+            widgets.gauge = look::makeLiveGauge(instrument, screen);
 
             const int top = isM003 ? 36 : 58;
             const int step = isM003 ? 48 : 56;
             const QRect valueRect(240, top, 236, 45);
             widgets.value = look::makeLabel(screen, row.valueLabel, row.valueInitial, fontHeight, Qt::AlignRight,
-                                      valueRect);
+                                            valueRect);
             widgets.maximum = look::makeLabel(screen, row.maxLabel, row.maxInitial, fontHeight, Qt::AlignRight,
-                                        valueRect.translated(0, step));
+                                              valueRect.translated(0, step));
             if (isM003)
                 widgets.minimum = look::makeLabel(screen, "lblMinM003", "-0.000 Min", fontHeight, Qt::AlignRight,
-                                            valueRect.translated(0, 2 * step));
+                                                  valueRect.translated(0, 2 * step));
             resetRect = isM003 ? QRect(346, 190, 130, 28) : QRect(351, 180, 125, 28);
         } else {
-            auto* bar = new instruments::SegmentedBar(screen);
-            bar->setObjectName(QString::fromLatin1(row.instrument));
-            bar->setScale(row.minimum, row.maximum);
+            auto* bar = look::makeLiveBar(instrument, screen);
             if (row.reading == Reading::Leakage) {
-                bar->setGeometry(28, 30, 433, 49);
-                bar->setBands({{look::kGreen, 10}, {look::kDarkGreen, 30}, {look::kYellow, 30}, {look::kRed, 30}},
-                              instruments::SegmentedBar::BandMode::Gradient);
-                bar->SetValue(100);
                 const QRect valueRect((489 - 233) / 2, 92, 233, 45);
                 widgets.value = look::makeLabel(screen, row.valueLabel, row.valueInitial, fontHeight,
-                                          Qt::AlignHCenter, valueRect);
+                                                Qt::AlignHCenter, valueRect);
                 widgets.maximum = look::makeLabel(screen, row.maxLabel, row.maxInitial, fontHeight,
-                                            Qt::AlignHCenter, valueRect.translated(0, 48));
+                                                  Qt::AlignHCenter, valueRect.translated(0, 48));
                 resetRect = QRect(182, 205, 125, 28);
             } else {
-                bar->setGeometry(28, 50, 433, 49);
-                bar->setBands({{look::kGreen, 15}, {look::kDarkOrange, 10}, {look::kRed, 25}},
-                              instruments::SegmentedBar::BandMode::Discrete);
-                bar->SetValue(40);
                 // Over the block row, which lies a few pixels inside the bar's frame.
                 constexpr int inset = 5;
+                const QRect place = bar->geometry();
                 for (int tick = 0; tick <= 50; tick += 10) {
                     const QByteArray name = "lblParticle" + QByteArray::number(tick);
                     const QByteArray caption = QByteArray::number(tick);
-                    const int x = 28 + inset + int(std::lround((433.0 - 2 * inset) * tick / 50));
+                    const int x = place.left() + inset + int(std::lround((place.width() - 2.0 * inset) * tick / 50));
                     look::makeLabel(screen, name.constData(), caption.constData(), 13, Qt::AlignHCenter,
-                              QRect(x - 20, 28, 40, 18));
+                                    QRect(x - 20, place.top() - 22, 40, 18));
                 }
                 widgets.value = look::makeLabel(screen, row.valueLabel, row.valueInitial, fontHeight, Qt::AlignRight,
-                                          QRect(20, 112, 215, 45));
+                                                QRect(20, 112, 215, 45));
                 widgets.maximum = look::makeLabel(screen, row.maxLabel, row.maxInitial, fontHeight, Qt::AlignRight,
-                                            QRect(246, 112, 215, 45));
+                                                  QRect(246, 112, 215, 45));
                 resetRect = QRect(182, 205, 125, 28);
             }
             widgets.bar = bar;

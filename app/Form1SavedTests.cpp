@@ -2,11 +2,11 @@
 // gauges and hidden charts, the replies, the report parameters and the close buttons.
 #include "TForm1.h"
 
-#include "AngularGauge.h"
 #include "BarChart.h"
 #include "GradientGroupBox.h"
 #include "ReportProject.h"
 #include "Reply.h"
+#include "SavedInstruments.h"
 #include "ScreenLook.h"
 #include "TextFormat.h"
 
@@ -18,17 +18,8 @@ namespace {
 struct SavedSpec {
     const char* code;
     ui::GradientGroupBox* TForm1::*screen;
-    const char* gauge;
-    const char* maxHand;
-    const char* caption;
-    double maximum;
-    int majorTicks;
-    bool peakHand;
     const char* valueLabel;
     const char* maxLabel;
-    const char* chart;
-    const char* series;
-    const char* chartTitle;
     std::unique_ptr<report::ReportProject> TForm1::*project;
     const char* printButton;
     void (TForm1::*printHandler)();
@@ -39,27 +30,21 @@ struct SavedSpec {
 
 // In the order the replies are tested.
 const SavedSpec kSaved[] = {
-    {"SADB", &TForm1::GroupAdBlueSaved, "GaugeAdblueSaved", "GaugeAdblueSavedMax", "AdBlue pressure", 30, 7, true,
-     "lblAdblueSaved", "lblAdBlueSavedMax", "Chart2", "Series2", "AdBlue pressure", &TForm1::RvProject3,
+    {"SADB", &TForm1::GroupAdBlueSaved, "lblAdblueSaved", "lblAdBlueSavedMax", &TForm1::RvProject3,
      "btnPrintAdblue", &TForm1::btnPrintAdblueClick, "btnExitSavedAdblue", &TForm1::btnExitSavedAdblueClick, false},
-    {"SFUE", &TForm1::GroupFuelSaved, "GaugeFuelSaved", "GaugeFuelSavedMax", "Fuel Pressure", 30, 7, false,
-     "lblFuelSaved", "lblFuelSavedMax", "Chart3", "HorizBarSeries1", "Fuel pressure", &TForm1::RvProject4,
+    {"SFUE", &TForm1::GroupFuelSaved, "lblFuelSaved", "lblFuelSavedMax", &TForm1::RvProject4,
      "btnPrintFuel", &TForm1::btnPrintFuelClick, "btnExitSavedFuel", &TForm1::btnExitSavedFuelClick, false},
-    {"SCOO", &TForm1::GroupSavedCooling, "GaugeSavedCooling", "GaugeSavedCoolingMax", "Cooling pressure", 30, 7,
-     true, "lblSavedCooling", "lblSavedCoolingMax", "Chart4", "HorizBarSeries2", "Cooling pressure",
-     &TForm1::RvProject5, "btnPrintSavedCooling", &TForm1::btnPrintSavedCoolingClick, "btnExitSavedCooling", &TForm1::btnExitSavedCoolingClick,
-     false},
-    {"SOIL", &TForm1::GroupSavedOil, "GaugeSavedOil", "GaugeSavedOilMax", "Oil pressure", 30, 7, true,
-     "lblSavedOil", "lblSavedOilMax", "Chart5", "HorizBarSeries3", "Oil pressure", &TForm1::RvProject7,
+    {"SCOO", &TForm1::GroupSavedCooling, "lblSavedCooling", "lblSavedCoolingMax", &TForm1::RvProject5,
+     "btnPrintSavedCooling", &TForm1::btnPrintSavedCoolingClick, "btnExitSavedCooling",
+     &TForm1::btnExitSavedCoolingClick, false},
+    {"SOIL", &TForm1::GroupSavedOil, "lblSavedOil", "lblSavedOilMax", &TForm1::RvProject7,
      "btnPrintSavedOil", &TForm1::btnPrintSavedOilClick, "btnExitSavedOil", &TForm1::btnExitSavedOilClick, false},
-    {"SHPD", &TForm1::GroupSavedHP, "GaugeSavedHP", "GaugeSavedHPMax", "Common\r\nRail", 2000, 9, true,
-     "lblSavedHP", "lblSavedHPMax", "Chart6", "HorizBarSeries4", "Common rail pressure", &TForm1::RvProject2,
+    {"SHPD", &TForm1::GroupSavedHP, "lblSavedHP", "lblSavedHPMax", &TForm1::RvProject2,
      "btnPrintHP", &TForm1::btnPrintHPClick, "btnExitSavedHP", &TForm1::btnExitSavedHPClick, true},
-    {"SFSI", &TForm1::GroupSavedFsi, "GaugeSavedFsi", "GaugeSavedFsiMax", "High Pressure\r\nPetrol", 300, 7, true,
-     "lblSavedFsi", "lblSavedFsiMax", "Chart7", "HorizBarSeries5", "FSI pressure", &TForm1::RvProject8,
+    {"SFSI", &TForm1::GroupSavedFsi, "lblSavedFsi", "lblSavedFsiMax", &TForm1::RvProject8,
      "btnPrintSavedFsi", &TForm1::btnPrintSavedFsiClick, "btnExitSavedFsi", &TForm1::btnExitSavedFsiClick, false},
 };
-static_assert(std::size(kSaved) == 6);
+static_assert(std::size(kSaved) == look::kSavedScreenCount);
 
 const char* const kCylinderTexts[6] = {"Cylinder nº 1..: ", "Cylinder nº 2..: ", "Cylinder nº 3..: ",
                                        "Cylinder nº 4..: ", "Cylinder nº 5..: ", "Cylinder nº 6..: "};
@@ -76,14 +61,6 @@ QPushButton* makeExitButton(QWidget* screen, const char* name, int top)
     return button;
 }
 
-QFont boldPixelFont(int pixelHeight)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelHeight);
-    font.setBold(true);
-    return font;
-}
-
 } // namespace
 
 void TForm1::createSavedScreens()
@@ -94,30 +71,8 @@ void TForm1::createSavedScreens()
         SavedScreenWidgets& widgets = saved_[i];
         const QString code = QString::fromLatin1(row.code);
 
-        auto* gauge = new instruments::AngularGauge(screen);
-        gauge->setObjectName(QString::fromLatin1(row.gauge));
-        gauge->setGeometry(62, 18, 223, 233);
-        gauge->setScale(0, row.maximum);
-        gauge->setMajorTickCount(row.majorTicks);
-        gauge->setMinorTickCount(4);
-        gauge->setCaption(QString::fromLatin1(row.caption));
-        if (code == QLatin1String("SADB"))
-            gauge->setRanges({{0.134, look::kYellow}, {0.066, look::kGreen}, {0.8, look::kRed}});
-        else if (code == QLatin1String("SHPD"))
-            gauge->setRanges(look::commonRailArcs());
-        if (code == QLatin1String("SFSI")) {
-            QFont font = gauge->captionFont();
-            font.setBold(false);
-            if (font.pixelSize() > 0)
-                font.setPixelSize(font.pixelSize() - 1);
-            else
-                font.setPointSizeF(font.pointSizeF() - 1);
-            gauge->setCaptionFont(font);
-        }
-        if (row.peakHand)
-            gauge->addPeakHand(QString::fromLatin1(row.gauge) + QStringLiteral("Peak"), 2000);
-        gauge->addExternalHand(QString::fromLatin1(row.maxHand));
-        widgets.gauge = gauge;
+        const look::SavedInstrument& instrument = look::savedInstrument(code);
+        widgets.gauge = look::makeSavedGauge(instrument, screen);
 
         widgets.value = look::makeLabel(screen, row.valueLabel, "", 37, Qt::AlignRight, QRect(296, 86, 176, 45));
         widgets.maximum = look::makeLabel(screen, row.maxLabel, "", 37, Qt::AlignRight, QRect(296, 137, 176, 45));
@@ -131,42 +86,12 @@ void TForm1::createSavedScreens()
                 row.exitHandler);
 
         // Never shown: it exists to be drawn into the report.
-        auto* chart = new chart::BarChart(this);
-        chart->setObjectName(QString::fromLatin1(row.chart));
-        chart->series()->setObjectName(QString::fromLatin1(row.series));
-        chart->resize(285, 177);
-        chart->setTitle(QString::fromLatin1(row.chartTitle));
-        chart->setView3D(true);
-        chart->setBarThickness(0.7);
-        chart->setMarksConnected(true);
+        auto* chart = look::makeSavedChart(instrument, this);
         chart->hide();
         widgets.chart = chart;
     }
 
-    chart1 = new chart::BarChart(GroupCompression);
-    chart1->setObjectName(QStringLiteral("chart1"));
-    chart1->series()->setObjectName(QStringLiteral("Series1"));
-    chart1->setGeometry(75, 15, 409, 217);
-    chart1->setTitle(QStringLiteral("Engine compression"));
-    chart1->setTitleFont(boldPixelFont(15));
-    chart1->setView3D(true);
-    chart1->setBarThickness(0.6);
-    chart1->setMarksConnected(false);
-    chart::AxisSettings slotAxis;
-    slotAxis.automatic = false;
-    slotAxis.minimum = 0;
-    slotAxis.maximum = 5;
-    slotAxis.step = 1;
-    slotAxis.labelFont = boldPixelFont(13);
-    slotAxis.marginBelowPx = 11;
-    slotAxis.marginAbovePx = 10;
-    chart1->setVerticalAxis(slotAxis);
-    chart::AxisSettings values;
-    values.automatic = true;
-    values.step = 1;
-    values.roundMaximumToStep = true;
-    values.labelFont = boldPixelFont(12);
-    chart1->setHorizontalAxis(values);
+    chart1 = look::makeCompressionChart(GroupCompression);
 
     auto* print = new QPushButton(QStringLiteral("Print"), GroupCompression);
     print->setObjectName(QStringLiteral("btnPrintCompression"));
@@ -217,13 +142,13 @@ bool TForm1::SavedTestReply(const QString& reply, const QString& code)
         ActivarPantalla(CurrentFunction);
 
     const double value = scaled(12);
-    widgets.chart->series()->AddBar(value, QStringLiteral("Pressure "));
+    widgets.chart->series()->AddBar(value, QLatin1String(look::kPressureBar));
     project.SetParam(QStringLiteral("Presion"), text::Format(reportFormat, {(long double)value}));
     widgets.gauge->SetValue(value);
     widgets.value->setText(text::Format(valueFormat, {(long double)value}));
 
     const double maximum = scaled(17);
-    widgets.chart->series()->AddBar(maximum, QStringLiteral("Max. Pressure "));
+    widgets.chart->series()->AddBar(maximum, QLatin1String(look::kMaximumBar));
     project.SetParam(QStringLiteral("Presion_Maxima"), text::Format(reportFormat, {(long double)maximum}));
     widgets.gauge->externalHand()->SetValue(maximum);
     widgets.maximum->setText(text::Format(maxFormat, {(long double)maximum}));
@@ -255,8 +180,7 @@ void TForm1::CompressionReply(const QString& reply)
                              text::Format(QStringLiteral("Cylinder # %1u: %4.1n Bar"),
                                           {qint64(n), (long double)CylinderValues[size_t(n - 1)]}));
     }
-    for (int n = 6; n >= 1; --n)
-        chart1->series()->AddBar(CylinderValues[size_t(n - 1)], QStringLiteral("Cyl # %1").arg(n));
+    look::setCylinderBars(*chart1, CylinderValues);
 }
 
 void TForm1::CloseSavedScreen(QWidget* screen)

@@ -8,6 +8,9 @@
 #include <QString>
 #include <Qt>
 
+#include <stdexcept>
+#include <string>
+
 class QLabel;
 class QWidget;
 
@@ -31,6 +34,16 @@ template <class Row, size_t N> size_t rowOf(const Row (&table)[N], const QString
     while (index < N && code != QLatin1String(table[index].code))
         ++index;
     return index;
+}
+
+// The row of `table` whose code is `code`; an unknown code is a fault of the caller and throws
+// std::logic_error.
+template <class Row, size_t N> const Row& rowFor(const Row (&table)[N], const QString& code)
+{
+    const size_t index = rowOf(table, code);
+    if (index == N)
+        throw std::logic_error("no screen of the code " + code.toStdString());
+    return table[index];
 }
 
 // A reading label: Tahoma of the given pixel height, in the screens' blue.
