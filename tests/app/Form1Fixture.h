@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "SimHidBus.h"
 #include "SimTester.h"
 #include "TForm1.h"
@@ -9,13 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 struct ShownBox {
     QString text;

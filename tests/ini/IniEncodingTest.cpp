@@ -1,7 +1,7 @@
 #include "IniEncoding.h"
 
 #include "CaseName.h"
-#include "QStringPrinter.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "AngularGauge.h"
 #include "DialLayout.h"
-#include "GaugeConfigurations.h"
+#include "ProgramInstruments.h"
 
 #include <gtest/gtest.h>
 
@@ -118,32 +118,32 @@ TEST(AngularGaugeTest, MajorTicksLabelBothEndsWithTheDecimalComma)
 // caption on the face, in its lines, clear of the labels.
 TEST(AngularGaugeTest, DialTextsNeitherCollideNorTouchTheTicks)
 {
-    for (const GaugeConfiguration& configuration : gaugeConfigurations()) {
-        const auto gauge = makeGauge(configuration);
+    for (const GaugeSample& sample : programGauges()) {
+        const auto& gauge = sample.gauge;
         const DialLayout layout(*gauge, gauge->rect());
-        ASSERT_EQ(layout.labels.size(), configuration.majorTicks) << configuration.name.toStdString();
-        EXPECT_GE(layout.labelFont.pixelSize(), 9) << configuration.name.toStdString();
+        ASSERT_EQ(layout.labels.size(), gauge->majorTickCount()) << sample.name;
+        EXPECT_GE(layout.labelFont.pixelSize(), 9) << sample.name;
         const double tickInner = DialLayout::kMajorInner * layout.radius;
         for (int i = 0; i < layout.labels.size(); ++i) {
             const QRectF& rect = layout.labels[i].rect;
             for (const QPointF& corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
                 const QPointF d = corner - layout.centre;
                 EXPECT_LT(std::hypot(d.x(), d.y()), tickInner)
-                    << configuration.name.toStdString() << " label " << i;
+                    << sample.name << " label " << i;
             }
             if (i > 0) {
                 EXPECT_FALSE(rect.intersects(layout.labels[i - 1].rect))
-                    << configuration.name.toStdString() << " labels " << i - 1 << " and " << i;
+                    << sample.name << " labels " << i - 1 << " and " << i;
             }
         }
-        EXPECT_EQ(layout.captionLines, configuration.caption.split("\r\n")) << configuration.name.toStdString();
-        EXPECT_GE(layout.captionFont.pixelSize(), 11) << configuration.name.toStdString();
+        EXPECT_EQ(layout.captionLines, gauge->caption().split("\r\n")) << sample.name;
+        EXPECT_GE(layout.captionFont.pixelSize(), 11) << sample.name;
         for (const QRectF& line : layout.captionRects) {
             EXPECT_LT(line.bottom() - layout.centre.y(), DialLayout::kMajorInner * layout.radius)
-                << configuration.name.toStdString();
+                << sample.name;
             for (const DialLayout::TickLabel& label : layout.labels)
                 EXPECT_FALSE(label.rect.intersects(line))
-                    << configuration.name.toStdString() << " caption covers " << label.text.toStdString();
+                    << sample.name << " caption covers " << label.text.toStdString();
         }
     }
 }

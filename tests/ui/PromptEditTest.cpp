@@ -1,7 +1,7 @@
 #include "PromptEdit.h"
 
 #include "CaseName.h"
-#include "QStringPrinter.h"
+#include "QtPrinters.h"
 
 #include <QApplication>
 #include <QPalette>
