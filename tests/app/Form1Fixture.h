@@ -48,7 +48,9 @@ protected:
     // The objectNames of the screens on view.
     QStringList visibleScreens() const;
 
-    QTemporaryDir dir;
+    // The program folder; a death test's child makes its own inside that of its parent.
+    static QString folderTemplate();
+    QTemporaryDir dir{folderTemplate()};
     hid::sim::SimHidBus bus;
     std::shared_ptr<hid::sim::SimTester> tester = std::make_shared<hid::sim::SimTester>();
     std::unique_ptr<TForm1> form;
