@@ -1,4 +1,5 @@
 // The fixed layout of the main window: what the window holds before FormCreate runs.
+#include "HidAccess.h"
 #include "TForm1.h"
 
 #include "GradientGroupBox.h"
@@ -190,4 +191,7 @@ void TForm1::createComponents()
                                       quint16(qMin(report.size(), qsizetype(0xFFFF))));
                 });
             });
+    // A tester that the system does not let the user open: said on standard error and logged.
+    connect(&HidCont, &hid::HidDeviceController::OnAccessDenied, this,
+            [this](const QString& path) { LogLine(hid::reportAccessDenied(path, AppDir)); });
 }

@@ -5,13 +5,9 @@
 #include "BarChart.h"
 #include "ChartBridge.h"
 #include "DataConnection.h"
-#include "IniFile.h"
 #include "PdfRenderer.h"
 #include "ReportProject.h"
 #include "ReportSystem.h"
-#include "setup/TForm3.h"
-
-#include <optional>
 
 // The templates live in the app library; naming their resource keeps the linker from dropping it.
 static void initReportTemplates()
@@ -21,26 +17,27 @@ static void initReportTemplates()
 
 namespace {
 
-struct DetailKey {
-    const char* section;
-    const char* key;
+using Detail = TesterSettings::Detail;
+
+struct DetailVariable {
+    Detail detail;
     QString TForm1::*variable;
 };
 
 // Read in this order on every print.
-const DetailKey kDetailKeys[] = {
-    {"Customer_Details", "VIN", &TForm1::CustomerVin},
-    {"Customer_Details", "Brand", &TForm1::CustomerBrand},
-    {"Customer_Details", "Model", &TForm1::CustomerModel},
-    {"Customer_Details", "Plate", &TForm1::CustomerPlate},
-    {"Customer_Details", "Name", &TForm1::CustomerName},
-    {"Customer_Details", "Surname", &TForm1::CustomerSurname},
-    {"Workshop_Details", "Workshop_Name", &TForm1::WorkshopName},
-    {"Workshop_Details", "Workshop_Address1", &TForm1::WorkshopAddress1},
-    {"Workshop_Details", "Workshop_Address2", &TForm1::WorkshopAddress2},
-    {"Workshop_Details", "Workshop_Website", &TForm1::WorkshopWebsite},
-    {"Workshop_Details", "Workshop_Phone", &TForm1::WorkshopPhone},
-    {"Workshop_Details", "Workshop_Email", &TForm1::WorkshopEmail},
+const DetailVariable kDetailVariables[] = {
+    {Detail::Vin, &TForm1::CustomerVin},
+    {Detail::Brand, &TForm1::CustomerBrand},
+    {Detail::Model, &TForm1::CustomerModel},
+    {Detail::Plate, &TForm1::CustomerPlate},
+    {Detail::Name, &TForm1::CustomerName},
+    {Detail::Surname, &TForm1::CustomerSurname},
+    {Detail::WorkshopName, &TForm1::WorkshopName},
+    {Detail::WorkshopAddress1, &TForm1::WorkshopAddress1},
+    {Detail::WorkshopAddress2, &TForm1::WorkshopAddress2},
+    {Detail::WorkshopWebsite, &TForm1::WorkshopWebsite},
+    {Detail::WorkshopPhone, &TForm1::WorkshopPhone},
+    {Detail::WorkshopEmail, &TForm1::WorkshopEmail},
 };
 
 struct TemplateSpec {
@@ -130,10 +127,9 @@ void TForm1::createReportComponents()
 
 void TForm1::PrintReport(report::ReportProject& project)
 {
-    std::optional<ini::IniFile> ownFile;
-    const ini::IniFile& settings = Form3 ? Form3->WorkshopIni() : ownFile.emplace(AppDir + QStringLiteral("Tester.ini"));
-    for (const DetailKey& row : kDetailKeys)
-        this->*row.variable = settings.ReadString(QString::fromLatin1(row.section), QString::fromLatin1(row.key), QString());
+    const TesterSettings settings = settingsFile();
+    for (const DetailVariable& row : kDetailVariables)
+        this->*row.variable = settings.detail(row.detail);
 
     project.SetParam(QStringLiteral("VIN"), QStringLiteral("VIN: ") + CustomerVin);
     project.SetParam(QStringLiteral("Brand"), QStringLiteral("Brand: ") + CustomerBrand);
@@ -146,7 +142,7 @@ void TForm1::PrintReport(report::ReportProject& project)
     project.SetParam(QStringLiteral("Workshop_Website"), WorkshopWebsite);
     project.SetParam(QStringLiteral("Workshop_Phone"), WorkshopPhone);
     project.SetParam(QStringLiteral("Workshop_Email"), WorkshopEmail);
-    if (OemBrand == QLatin1String("Velko"))
+    if (OemBrand == TesterSettings::Edition::Velko)
         project.SetParam(QStringLiteral("Logotipo"), QStringLiteral("Velko"));
 
     project.Open();

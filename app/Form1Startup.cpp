@@ -2,7 +2,6 @@
 #include "TForm1.h"
 
 #include "GradientGroupBox.h"
-#include "IniFile.h"
 #include "ReportProject.h"
 #include "Reply.h"
 #include "TextFormat.h"
@@ -10,6 +9,7 @@
 #include "setup/TForm3.h"
 
 #include "ActivationWatch.h"
+#include "ProgramVersion.h"
 
 #include <QCloseEvent>
 #include <QScreen>
@@ -22,10 +22,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
-
-namespace {
-constexpr double kProgramVersion = 1.05;
-}
 
 TForm1::TForm1(hid::HidDeviceController& hidCont, const Form1Options& options, QWidget* parent)
     : QMainWindow(parent), HidCont(hidCont), options_(options)
@@ -61,7 +57,7 @@ void TForm1::FormCreate()
     // The PNG loader exists from construction on (PngLoader member).
     text::FormatSettings& format = text::programFormat();
     format.decimalSeparator = QLatin1Char('.');
-    setStatusPanelText(1, text::Format(QStringLiteral("Version %1.2f"), {(long double)kProgramVersion}));
+    setStatusPanelText(1, text::Format(QStringLiteral("Version %1.2f"), {tarnvale::ProgramVersion / 100.0L}));
     format.decimalSeparator = QLatin1Char(',');
 
     lblFuncion->setText(QStringLiteral("OFF"));
@@ -81,9 +77,8 @@ void TForm1::FormCreate()
     outerSize_ = QSize(Memo1->isHidden() ? 900 : 1200, 600);
     setFixedSize(outerSize_);
 
-    ini::IniFile settings(AppDir + QStringLiteral("Tester.ini"));
-    OemBrand = settings.ReadString(QStringLiteral("OEM"), QStringLiteral("OEM"), QString());
-    if (OemBrand == QLatin1String("Velko"))
+    OemBrand = settingsFile().edition();
+    if (OemBrand == TesterSettings::Edition::Velko)
         showPicture(imgTester, QStringLiteral("Velko_OFF"));
 
     protectServerPassword();
@@ -148,6 +143,11 @@ QStringList TForm1::logLines() const
     if (lines.size() == 1 && lines.front().isEmpty())
         lines.clear();
     return lines;
+}
+
+TesterSettings TForm1::settingsFile() const
+{
+    return TesterSettings(AppDir);
 }
 
 void TForm1::showPicture(QLabel* image, const QString& resourceName)

@@ -4,6 +4,7 @@
 
 #include "MessageBox.h"
 #include "Reply.h"
+#include "TesterIdentity.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,17 +15,13 @@
 #include <cstdlib>
 
 namespace {
-constexpr quint16 kVendorId = 0x04D8;
-constexpr quint16 kProductId = 0xF394;
-const QString kProduct = QStringLiteral("Multifunction tester");
-const QString kManufacturer = QStringLiteral("Quorvex");
 const QString kWaiting = QStringLiteral("En attente de l'appareil ....");
 } // namespace
 
 void TForm1::DetectarUsb()
 {
     if (!TesterDevice) {
-        if (!HidCont.CheckOutByID(TesterDevice, kVendorId, kProductId)) {
+        if (!HidCont.CheckOutByID(TesterDevice, device::VendorId, device::ProductId)) {
             Timer3->stop();
             ClearLog();
             LogLine(kWaiting);
@@ -35,11 +32,11 @@ void TForm1::DetectarUsb()
         }
         // A device with the tester's ids but other strings (the bootloader) stays held unused
         // until it leaves.
-        if (TesterDevice->ProductName() != kProduct || TesterDevice->VendorName() != kManufacturer)
+        if (TesterDevice->ProductName() != device::TesterProduct || TesterDevice->VendorName() != device::Manufacturer)
             return;
         setStatusPanelText(0, QStringLiteral("Tester connected"));
         showPicture(imgUsb, QStringLiteral("USB_LOGO"));
-        showPicture(imgTester, OemBrand == QLatin1String("Velko") ? QStringLiteral("Velko_ON")
+        showPicture(imgTester, OemBrand == TesterSettings::Edition::Velko ? QStringLiteral("Velko_ON")
                                                                     : QStringLiteral("Orskad_ON"));
         TesterConnected = true;
         setSavedTestButtonsVisible(true);
@@ -65,7 +62,7 @@ void TForm1::DetectarUsb()
     WriteMemo1(QStringLiteral("Libéré!"));
     setStatusPanelText(0, kWaiting);
     showPicture(imgUsb, QStringLiteral("USB_Logo_BN"));
-    showPicture(imgTester, OemBrand == QLatin1String("Velko") ? QStringLiteral("Velko_OFF")
+    showPicture(imgTester, OemBrand == TesterSettings::Edition::Velko ? QStringLiteral("Velko_OFF")
                                                                 : QStringLiteral("Orskad_OFF"));
     CurrentFunction = QStringLiteral("OFF");
     ActiveScreen = QStringLiteral("OFF");
@@ -154,7 +151,7 @@ void TForm1::LogoReply(const QString& reply)
 
 void TForm1::ApplyCompatibilityRule()
 {
-    if (OemBrand != QLatin1String("Velko") || LogoNumber == 4)
+    if (OemBrand != TesterSettings::Edition::Velko || LogoNumber == 4)
         return;
     ui::MessageBox(this, QStringLiteral("This tester is not compatible with the software"),
                    QStringLiteral("Tester not compatible"), ui::MbIconInformation);

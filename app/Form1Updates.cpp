@@ -3,10 +3,9 @@
 #include "TForm1.h"
 
 #include "CodeSignature.h"
-#include "FieldConversion.h"
 #include "FtpClient.h"
-#include "IniFile.h"
 #include "MessageBox.h"
+#include "ProgramVersion.h"
 #include "VersionFile.h"
 
 #include <QApplication>
@@ -18,8 +17,6 @@
 
 namespace {
 
-// This program's own version in hundredths, as the status bar shows it (1.05).
-constexpr qint32 kOwnVersion = 105;
 // The client's transfer time-out: 1092 ticks of 55 ms, about a minute.
 constexpr std::chrono::milliseconds kTransferTimeout{1092 * 55};
 
@@ -27,35 +24,13 @@ const QString kVersion = QStringLiteral("version");
 const QString kExe = QStringLiteral("exe");
 const QString kFirmware = QStringLiteral("firmware");
 
-// The update server: section "Update_Server" of "Tester.ini" (keys Host, Port, User,
-// Password). The password is handed to the client only: it is never logged or shown.
-const QString kServerSection = QStringLiteral("Update_Server");
-
-ini::IniFile settingsFile(const QString& appDir)
+// The password is handed to the client only: it is never logged or shown.
+void applyServerSettings(ftp::FtpClient& client, const TesterSettings::UpdateServer& server)
 {
-    return ini::IniFile(appDir + QStringLiteral("Tester.ini"));
-}
-
-// The password; the file that holds one is kept readable by its owner alone.
-QString serverPassword(const ini::IniFile& settings)
-{
-    const QString password = settings.ReadString(kServerSection, QStringLiteral("Password"), QString());
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    const QFileDevice::Permissions now = QFile::permissions(settings.FileName());
-    if (!password.isEmpty() && (now & others))
-        QFile::setPermissions(settings.FileName(), now & ~others);
-    return password;
-}
-
-void applyServerSettings(ftp::FtpClient& client, const QString& appDir)
-{
-    const ini::IniFile settings = settingsFile(appDir);
-    client.setServerAddress(settings.ReadString(kServerSection, QStringLiteral("Host"), QString()));
-    client.setPort(
-        text::ToInt(settings.ReadString(kServerSection, QStringLiteral("Port"), QStringLiteral("21"))).value_or(0));
-    client.setUserName(settings.ReadString(kServerSection, QStringLiteral("User"), QString()));
-    client.setPassword(serverPassword(settings));
+    client.setServerAddress(server.host);
+    client.setPort(server.port);
+    client.setUserName(server.user);
+    client.setPassword(server.password);
 }
 
 void restyle(QWidget* widget)
@@ -128,12 +103,12 @@ void TForm1::createUpdateComponents()
 namespace {
 
 // A request with a purpose: refused while a connection is logged in.
-void request(TForm1& form, const QString& purpose)
+void request(TForm1& form, const TesterSettings& settings, const QString& purpose)
 {
     if (form.FtpClient1->UserLoggedIn())
         return;
     form.FtpMode = purpose;
-    applyServerSettings(*form.FtpClient1, form.AppDir);
+    applyServerSettings(*form.FtpClient1, settings.updateServer());
     try {
         form.FtpClient1->Login();
     } catch (const ftp::ConnectError&) {
@@ -146,17 +121,17 @@ void request(TForm1& form, const QString& purpose)
 
 void TForm1::protectServerPassword()
 {
-    serverPassword(settingsFile(AppDir));
+    settingsFile().keepPasswordPrivate();
 }
 
 void TForm1::FormActivate()
 {
-    request(*this, kVersion);
+    request(*this, settingsFile(), kVersion);
 }
 
 void TForm1::pnlUpdateClick()
 {
-    request(*this, kFirmware);
+    request(*this, settingsFile(), kFirmware);
 }
 
 void TForm1::pnlUpdateMouseDown()
@@ -237,7 +212,7 @@ void TForm1::FtpClient1FtpStatus(int StatusCode, const QString&)
         LogLine(QStringLiteral("Version EXE servidor: ") + QString::number(ServerPcVersion));
         ServerFirmwareVersion = versionFile.firmwareVersion;
         LogLine(QStringLiteral("Version firmware Tarnvale servidor: ") + QString::number(ServerFirmwareVersion));
-        if (ServerPcVersion > kOwnVersion) {
+        if (ServerPcVersion > tarnvale::ProgramVersion) {
             LogLine(QStringLiteral("Actualizar programa."));
             FtpMode = kExe;
             if (FtpClient1->Retrieve(QStringLiteral("/quorvex/tarnvale/Tarnvale.exe"),

@@ -4,6 +4,7 @@
 #include "HidDeviceController.h"
 #include "PngImage.h"
 #include "PollTimer.h"
+#include "TesterSettings.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -76,7 +77,7 @@ public:
     qint32 TesterFirmwareVersion = 9999;
     qint32 ServerFirmwareVersion = 0;
     QString AppDir;
-    QString OemBrand;
+    TesterSettings::Edition OemBrand = TesterSettings::Edition::Own;
     ui::PngImage PngLoader;
 
     // The output report: byte 0 is the report id, never written.
@@ -274,6 +275,8 @@ private:
     void FormClose();
     void FormActivate();
 
+    // The settings file beside the program.
+    TesterSettings settingsFile() const;
     void showPicture(QLabel* image, const QString& resourceName);
     void setSavedTestButtonsVisible(bool visible);
     void setStatusPanelText(int panel, const QString& text);

@@ -1,6 +1,7 @@
 // TPrincipal: construction, layout, texts and the window's own events.
 #include "TPrincipal.h"
 
+#include "HidAccess.h"
 #include "FlasherIcon.h"
 #include "GradientProgress.h"
 #include "GuardedApplication.h"
@@ -44,6 +45,8 @@ TPrincipal::TPrincipal(hid::HidDeviceController& hidCont, const QString& flasher
             [this](hid::HidDevice* device, quint8 reportId, const QByteArray& report) {
                 ui::guarded([&] { HidContDeviceData(device, reportId, report); });
             });
+    connect(&HidCont, &hid::HidDeviceController::OnAccessDenied, this,
+            [this](const QString& path) { log(hid::reportAccessDenied(path, flasherFolder_)); });
     ActualizarTextos();
 }
 

@@ -3,17 +3,10 @@
 
 #include "GuardedApplication.h"
 #include "MessageBox.h"
+#include "TesterIdentity.h"
 
 #include <QMetaObject>
 #include <QPlainTextEdit>
-
-namespace {
-
-constexpr quint16 kTesterVendorId = 0x04D8;
-constexpr quint16 kTesterProductId = 0xF394;
-const QString kBootloaderProduct = QStringLiteral("USB HID Bootloader");
-
-} // namespace
 
 void TPrincipal::deviceChange()
 {
@@ -36,13 +29,13 @@ void TPrincipal::DetectarUSB()
     if (updateStarted_ && !UpdateFinished)
         return;
     if (!BootloaderDevice) {
-        if (!HidCont.CheckOutByID(BootloaderDevice, kTesterVendorId, kTesterProductId)) {
+        if (!HidCont.CheckOutByID(BootloaderDevice, device::VendorId, device::ProductId)) {
             log(QStringLiteral("Esperando dispositivo ...."));
             return;
         }
         // Any other device with the tester's ids (its running firmware) stays held silently
         // until it leaves the bus.
-        if (BootloaderDevice->IsPluggedIn() && BootloaderDevice->ProductName() == kBootloaderProduct)
+        if (BootloaderDevice->IsPluggedIn() && BootloaderDevice->ProductName() == device::BootloaderProduct)
             recognised();
         return;
     }

@@ -7,6 +7,7 @@ packages=(
   libhidapi-dev libudev-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation python3-pyftpdlib python3-openssl openssl
+  libcups2-dev cups-daemon cups-client printer-driver-cups-pdf poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

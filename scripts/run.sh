@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh -DTARNVALE_BUILD_TESTS=OFF
-exec build/app/Tarnvale.exe "$@"
+exec build/bin/Tarnvale.exe "$@"

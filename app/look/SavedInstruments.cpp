@@ -23,7 +23,7 @@ namespace {
 
 QFont boldPixelFont(int pixelHeight)
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(kReportFamily);
     font.setPixelSize(pixelHeight);
     font.setBold(true);
     return font;
@@ -72,6 +72,7 @@ chart::BarChart* makeSavedChart(const SavedInstrument& row, QWidget* parent)
     chart->series()->setObjectName(QString::fromLatin1(row.series));
     chart->resize(285, 177);
     chart->setTitle(QString::fromLatin1(row.chartTitle));
+    chart->setFontFamily(kReportFamily);
     chart->setView3D(true);
     chart->setBarThickness(0.7);
     chart->setMarksConnected(true);
@@ -86,6 +87,7 @@ chart::BarChart* makeCompressionChart(QWidget* parent)
     chart->setGeometry(75, 15, 409, 217);
     chart->setTitle(QStringLiteral("Engine compression"));
     chart->setTitleFont(boldPixelFont(15));
+    chart->setFontFamily(kReportFamily);
     chart->setView3D(true);
     chart->setBarThickness(0.6);
     chart->setMarksConnected(false);

@@ -18,6 +18,9 @@ class QWidget;
 namespace look {
 
 inline const QColor kLabelBlue(17, 111, 204);
+// The family the report templates print their texts in. The charts are drawn into the reports,
+// so their texts take it too and a report embeds one family.
+inline const QString kReportFamily = QStringLiteral("Arial");
 inline const QColor kGreen(0, 255, 0), kDarkGreen(0, 100, 0), kYellow(255, 255, 0), kRed(255, 0, 0),
     kDarkOrange(255, 140, 0), kCrimson(220, 20, 60), kChartreuse(127, 255, 0), kDodgerBlue(30, 144, 255);
 

@@ -28,7 +28,7 @@ DetailsDialog::DetailsDialog(const DetailsLayout& layout, const QString& appDir,
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , layout_(layout)
-    , settings_(appDir + QStringLiteral("Tester.ini"))
+    , settings_(appDir)
 {
     setObjectName(QString::fromLatin1(layout_.windowName));
     setWindowTitle(QString::fromLatin1(layout_.caption));
@@ -66,16 +66,14 @@ DetailsDialog::DetailsDialog(const DetailsLayout& layout, const QString& appDir,
 
 void DetailsDialog::FormCreate()
 {
-    const QString section = QString::fromLatin1(layout_.section);
     for (std::size_t i = 0; i < edits_.size(); ++i)
-        edits_[i]->setText(settings_.ReadString(section, QString::fromLatin1(layout_.fields[i].key), QString()));
+        edits_[i]->setText(settings_.detail(layout_.fields[i].detail));
 }
 
 void DetailsDialog::btnSetupSaveClick()
 {
-    const QString section = QString::fromLatin1(layout_.section);
     for (std::size_t i = 0; i < edits_.size(); ++i)
-        settings_.WriteString(section, QString::fromLatin1(layout_.fields[i].key), edits_[i]->Text());
+        settings_.setDetail(layout_.fields[i].detail, edits_[i]->Text());
     accept();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IniFile.h"
+#include "TesterSettings.h"
 
 #include <QDialog>
 #include <QRect>
@@ -14,11 +14,11 @@ namespace ui {
 class PromptEdit;
 }
 
-// One edit box of a details dialog: component name, prompt, key in the section, place.
+// One edit box of a details dialog: component name, prompt, the detail it edits, place.
 struct DetailsField {
     const char* editName;
     const char* prompt;
-    const char* key;
+    TesterSettings::Detail detail;
     QRect geometry;
 };
 
@@ -26,12 +26,11 @@ struct DetailsField {
 struct DetailsLayout {
     const char* windowName;
     const char* caption;
-    const char* section;
     std::array<DetailsField, 6> fields;
 };
 
-// A details dialog: six edit boxes with prompts bound to six keys of one section of
-// "Tester.ini", a "Save" and a "Cancel" button. Created once and shown modally again and
+// A details dialog: six edit boxes with prompts bound to six details of the settings file,
+// a "Save" and a "Cancel" button. Created once and shown modally again and
 // again, so the boxes keep what they held when the dialog last closed. Neither Enter nor
 // Escape saves or closes it; the close box does close it. Main thread only.
 class DetailsDialog : public QDialog {
@@ -44,11 +43,11 @@ public:
     void btnSetupCancelClick();
 
 protected:
-    // appDir: the program folder with its trailing separator; the settings file is
-    // appDir + "Tester.ini". Reads the six keys into the boxes.
+    // appDir: the program folder with its trailing separator, where the settings file lies.
+    // Reads the six details into the boxes.
     DetailsDialog(const DetailsLayout& layout, const QString& appDir, QWidget* parent);
 
-    ini::IniFile& settings() { return settings_; }
+    TesterSettings& settings() { return settings_; }
 
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -57,7 +56,7 @@ private:
     void FormCreate();
 
     DetailsLayout layout_;
-    ini::IniFile settings_;
+    TesterSettings settings_;
     std::array<ui::PromptEdit*, 6> edits_{};
     QPushButton* btnSetupSave = nullptr;
     QPushButton* btnSetupCancel = nullptr;

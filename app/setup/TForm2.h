@@ -10,6 +10,6 @@ public:
     // appDir: the program folder with its trailing separator.
     explicit TForm2(const QString& appDir, QWidget* parent = nullptr);
 
-    // Bound to appDir + "Tester.ini" for the dialog's life.
-    ini::IniFile& CustomerIni() { return settings(); }
+    // The settings file of appDir, for the dialog's life.
+    TesterSettings& CustomerIni() { return settings(); }
 };

@@ -9,6 +9,6 @@ public:
     // appDir: the program folder with its trailing separator.
     explicit TForm3(const QString& appDir, QWidget* parent = nullptr);
 
-    // Bound to appDir + "Tester.ini" for the dialog's life.
-    ini::IniFile& WorkshopIni() { return settings(); }
+    // The settings file of appDir, for the dialog's life.
+    TesterSettings& WorkshopIni() { return settings(); }
 };

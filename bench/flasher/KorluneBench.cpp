@@ -26,7 +26,7 @@ QString fullImageFolder(QTemporaryDir& dir)
     return dir.path();
 }
 
-void runUntilReset(const hid::sim::SimBootloader& bootloader)
+void runUntilReset(const sim::SimBootloader& bootloader)
 {
     QEventLoop loop;
     QTimer poll;
@@ -46,10 +46,10 @@ void FullUpdate(benchmark::State& state)
     const QString folder = fullImageFolder(dir);
     for (auto _ : state) {
         state.PauseTiming();
-        hid::sim::SimHidBus bus;
+        sim::SimHidBus bus;
         TPrincipal window(bus, folder, {});
         window.show();
-        auto bootloader = std::make_shared<hid::sim::SimBootloader>();
+        auto bootloader = std::make_shared<sim::SimBootloader>();
         state.ResumeTiming();
         bus.plug(bootloader);
         runUntilReset(*bootloader);

@@ -87,6 +87,12 @@ void BarChart::setTitleFont(const QFont& font)
     update();
 }
 
+void BarChart::setFontFamily(const QString& family)
+{
+    fontFamily_ = family;
+    update();
+}
+
 void BarChart::setBarThickness(double shareOfSlot)
 {
     thickness_ = std::clamp(shareOfSlot, 0.0, 1.0);

@@ -67,6 +67,7 @@ struct AxisSettings {
 class BarChart : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString title READ title WRITE setTitle)
+    Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily)
     Q_PROPERTY(double barThickness READ barThickness WRITE setBarThickness)
     Q_PROPERTY(double axisMinimum READ axisMinimum)
     Q_PROPERTY(double axisMaximum READ axisMaximum)
@@ -80,6 +81,10 @@ public:
     QString title() const { return title_; }
     void setTitleFont(const QFont& font);
     QFont titleFont() const { return titleFont_; }
+    // The family of every text of the chart (title, axis labels, marks), in place of the
+    // families of their fonts; empty (the default): each font's own.
+    void setFontFamily(const QString& family);
+    QString fontFamily() const { return fontFamily_; }
     void setBarThickness(double shareOfSlot);   // 0.6 = 60 % of the slot
     double barThickness() const { return thickness_; }
     void setMarksConnected(bool connected);     // a line from the bar's end to its mark
@@ -123,6 +128,7 @@ private:
     BarSeries* series_;
     QString title_;
     QFont titleFont_;
+    QString fontFamily_;
     double thickness_ = 0.7;
     bool marksConnected_ = true;
     bool view3D_ = true;

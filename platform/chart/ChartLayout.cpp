@@ -18,11 +18,14 @@ constexpr double kValueLabelGap = 8; // least free space between two value label
 constexpr double kSmallestStep = 0.001; // marks and labels show three decimals at most
 constexpr int kMostLabels = 200;
 
-// The font in pixels of the design resolution, so that every output scales it alike.
-QFont designFont(QFont font)
+// The font in pixels of the design resolution, so that every output scales it alike, in the
+// chart's family where it has one.
+QFont designFont(QFont font, const QString& family)
 {
     if (font.pixelSize() <= 0)
         font.setPixelSize(std::max(1, int(std::lround(font.pointSizeF() * kDesignDpi / 72))));
+    if (!family.isEmpty())
+        font.setFamilies({family});
     return font;
 }
 
@@ -51,10 +54,10 @@ QString axisText(double value)
 
 ChartLayout::ChartLayout(const BarChart& chart, const QSizeF& size) : chart_(chart)
 {
-    titleFont = designFont(chart.titleFont());
-    categoryFont = designFont(chart.verticalAxis().labelFont);
-    valueFont = designFont(chart.horizontalAxis().labelFont);
-    markFont = designFont(QFont());
+    titleFont = designFont(chart.titleFont(), chart.fontFamily());
+    categoryFont = designFont(chart.verticalAxis().labelFont, chart.fontFamily());
+    valueFont = designFont(chart.horizontalAxis().labelFont, chart.fontFamily());
+    markFont = designFont(QFont(), chart.fontFamily());
     markFont.setPixelSize(11);
 
     const QList<Bar>& bars = chart.series()->bars();

@@ -9,7 +9,12 @@
 
 #include <hidapi.h>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +70,19 @@ QByteArray readReportDescriptor([[maybe_unused]] hid_device* handle, const std::
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.read(kMaxDescriptorSize);
+}
+
+// Whether an open of `path` that failed with `openError` (errno) failed for lack of rights.
+// The node's own rights are asked too, as the library may not leave the open's errno.
+bool accessRefused([[maybe_unused]] const std::string& path, int openError)
+{
+    if (openError == EACCES || openError == EPERM)
+        return true;
+#ifdef Q_OS_UNIX
+    return ::access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES;
+#else
+    return false;
+#endif
 }
 
 class HidApiDevice final : public HidDevice {
@@ -133,6 +151,8 @@ struct HidApiController::Impl {
     // Paths of the last scan, less those of held devices that are no longer plugged in (so a
     // node that comes back under the same path counts as new).
     std::set<std::string> lastPaths;
+    // Paths whose refused open has been reported; forgotten when they leave the bus.
+    std::set<std::string> refused;
 };
 
 HidApiController::HidApiController(QObject* parent) : HidDeviceController(parent), impl_(std::make_unique<Impl>())
@@ -168,6 +188,7 @@ void HidApiController::scan(bool always)
         if (!device->plugged_)
             paths.erase(device->path());
     }
+    std::erase_if(impl_->refused, [&](const std::string& path) { return !paths.count(path); });
     std::set<std::string>& last = impl_->lastPaths;
     const auto notIn = [](const std::set<std::string>& set) {
         return [&set](const std::string& path) { return !set.count(path); };
@@ -195,9 +216,14 @@ bool HidApiController::CheckOutByID(HidDevice*& device, quint16 vendorId, quint1
             continue;
         // Two handles: the reader thread owns one, writes use the other, so no handle is used
         // by two threads at once.
+        errno = 0;
         hid_device* writeHandle = hid_open_path(info.path.c_str());
-        if (!writeHandle)
+        if (!writeHandle) {
+            if (accessRefused(info.path, errno))
+                reportRefused(info.path);
             continue;
+        }
+        impl_->refused.erase(info.path);
         hid_device* readHandle = hid_open_path(info.path.c_str());
         if (!readHandle) {
             hid_close(writeHandle);
@@ -225,6 +251,15 @@ bool HidApiController::CheckOutByID(HidDevice*& device, quint16 vendorId, quint1
         return true;
     }
     return false;
+}
+
+void HidApiController::reportRefused(const std::string& path)
+{
+    if (!impl_->refused.insert(path).second)
+        return;
+    // After the check-out, so that a holder's own steps of the pass come first.
+    QMetaObject::invokeMethod(
+        this, [this, node = QString::fromStdString(path)] { emit OnAccessDenied(node); }, Qt::QueuedConnection);
 }
 
 void HidApiController::CheckIn(HidDevice*& device)

@@ -3,6 +3,7 @@
 #include "HidDeviceController.h"
 
 #include <memory>
+#include <string>
 
 namespace hid {
 
@@ -15,7 +16,8 @@ namespace hid {
 // OnDeviceChange; removals and arrivals that one scan finds are raised as two events, the
 // arrivals by the next scan. Each checked-out device has a reader thread that owns its own read handle;
 // writes go through a second handle on the main thread. Devices still checked out when the
-// controller is destroyed are closed and destroyed with it.
+// controller is destroyed are closed and destroyed with it. An interface that the system
+// refuses to open for lack of rights is skipped by the check-out and reported (OnAccessDenied).
 class HidApiController : public HidDeviceController {
     Q_OBJECT
 public:
@@ -27,6 +29,7 @@ public:
 
 private:
     void scan(bool always);
+    void reportRefused(const std::string& path);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

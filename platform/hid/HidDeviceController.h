@@ -17,6 +17,10 @@ namespace hid {
 //   reader of that device waits until the handler has returned before it reads on, so a
 //   handler that runs a nested event loop gets no second report of the same device meanwhile.
 //   `data` holds the bytes after the report id.
+// - OnAccessDenied: a check-out met an interface with the asked ids that the system refuses
+//   to open for lack of access (no udev rule for the user). Raised from the event loop after
+//   that check-out, once for each appearance of the interface: again only after it has left
+//   the bus and come back.
 class HidDeviceController : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +38,7 @@ public:
 signals:
     void OnDeviceChange();
     void OnDeviceData(hid::HidDevice* device, quint8 reportId, const QByteArray& data);
+    void OnAccessDenied(const QString& path);
 
 protected:
     // Raises OnDeviceChange unless a handler of it is running (then the notice is dropped).

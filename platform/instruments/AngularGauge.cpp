@@ -2,6 +2,7 @@
 
 #include "DialLayout.h"
 #include "DialPainter.h"
+#include "ScreenPixels.h"
 #include "TextFormat.h"
 
 #include <QPaintEvent>
@@ -30,6 +31,15 @@ int decimalsFor(double step)
 }
 
 } // namespace
+
+struct AngularGauge::Dial {
+    QSize size;
+    qreal devicePixelRatio;
+    QChar decimalSeparator;
+    DialLayout layout;
+    ScreenPixels dial;  // under the hands
+    ScreenPixels hub;   // over them
+};
 
 ExternalHand::ExternalHand(AngularGauge* gauge) : QObject(gauge), gauge_(gauge) {}
 
@@ -101,47 +111,55 @@ AngularGauge::AngularGauge(QWidget* parent) : QWidget(parent)
     resize(sizeHint());
 }
 
+AngularGauge::~AngularGauge() = default;
+
+void AngularGauge::settingChanged()
+{
+    dial_.reset();
+    update();
+}
+
 void AngularGauge::setScale(double minimum, double maximum)
 {
     minimum_ = minimum;
     maximum_ = maximum;
-    update();
+    settingChanged();
 }
 
 void AngularGauge::setReversed(bool reversed)
 {
     reversed_ = reversed;
-    update();
+    settingChanged();
 }
 
 void AngularGauge::setMajorTickCount(int count)
 {
     majorTicks_ = std::max(2, count);
-    update();
+    settingChanged();
 }
 
 void AngularGauge::setMinorTickCount(int countBetweenMajors)
 {
     minorTicks_ = std::max(0, countBetweenMajors);
-    update();
+    settingChanged();
 }
 
 void AngularGauge::setCaption(const QString& caption)
 {
     caption_ = caption;
-    update();
+    settingChanged();
 }
 
 void AngularGauge::setCaptionFont(const QFont& font)
 {
     captionFont_ = font;
-    update();
+    settingChanged();
 }
 
 void AngularGauge::setRanges(const QList<ColorRange>& ranges)
 {
     ranges_ = ranges;
-    update();
+    settingChanged();
 }
 
 double AngularGauge::majorTickValue(int index) const
@@ -213,7 +231,7 @@ QPointF AngularGauge::dialCenter() const
 QPointF AngularGauge::handTip() const
 {
     const DialLayout layout(*this, rect());
-    return layout.toTarget.map(layout.pointAt(angleForValue(value_), DialLayout::kHandLength));
+    return layout.toTarget.map(layout.handTip(Hand::Main, angleForValue(value_)));
 }
 
 void AngularGauge::paint(QPainter& painter, const QRectF& target) const
@@ -221,10 +239,31 @@ void AngularGauge::paint(QPainter& painter, const QRectF& target) const
     DialPainter(*this, DialLayout(*this, target)).paint(painter);
 }
 
+const AngularGauge::Dial& AngularGauge::dial(qreal devicePixelRatio) const
+{
+    const QChar separator = text::programFormat().decimalSeparator;
+    if (dial_ && dial_->size == size() && dial_->devicePixelRatio == devicePixelRatio
+        && dial_->decimalSeparator == separator)
+        return *dial_;
+    dial_ = std::make_unique<Dial>(Dial{size(), devicePixelRatio, separator, DialLayout(*this, rect()), {}, {}});
+    const DialPainter painter(*this, dial_->layout);
+    dial_->dial = ScreenPixels::of(rect(), devicePixelRatio, [&](QPainter& p) { painter.paintDial(p); });
+    dial_->hub = ScreenPixels::of(painter.hubRect(), devicePixelRatio, [&](QPainter& p) { painter.paintHub(p); });
+    return *dial_;
+}
+
 void AngularGauge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paint(painter, rect());
+    const qreal ratio = screenPixelRatio(painter);
+    if (ratio <= 0) {
+        paint(painter, rect());
+        return;
+    }
+    const Dial& cached = dial(ratio);
+    cached.dial.drawOn(painter);
+    DialPainter(*this, cached.layout).paintHands(painter);
+    cached.hub.drawOn(painter);
 }
 
 } // namespace instruments

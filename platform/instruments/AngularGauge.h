@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -75,7 +76,10 @@ private:
 // A 270-degree dial: minimum at lower left, maximum at lower right, values rising clockwise
 // (anticlockwise when reversed). Labelled major ticks include both ends; minor ticks lie
 // between majors. The hand shows the value held within the scale; value() keeps what was set.
-// Main thread only, as every widget. The gauge owns its hands; they live as long as it does.
+// On screen the dial without its hands is kept as pixels for the widget's size and device
+// pixel ratio, so a reading repaints only the hands; every setting drops that picture.
+// paint() always draws vectors. Main thread only, as every widget. The gauge owns its hands;
+// they live as long as it does.
 class AngularGauge : public QWidget {
     Q_OBJECT
     Q_PROPERTY(double value READ value WRITE SetValue)
@@ -87,6 +91,7 @@ class AngularGauge : public QWidget {
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
 public:
     explicit AngularGauge(QWidget* parent = nullptr);
+    ~AngularGauge() override;
 
     void setScale(double minimum, double maximum);
     double minimum() const { return minimum_; }
@@ -129,7 +134,7 @@ public:
     QPointF dialCenter() const;
     QPointF handTip() const;
 
-    // Paints the whole instrument into `painter` over `target`.
+    // Paints the whole instrument into `painter` over `target`, as vectors.
     void paint(QPainter& painter, const QRectF& target) const;
 
     QSize sizeHint() const override { return {223, 233}; }
@@ -138,6 +143,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Dial;
+    // The dial as pixels for `devicePixelRatio`, made anew when the size, the ratio or the
+    // decimal separator of its labels differ from the last one's.
+    const Dial& dial(qreal devicePixelRatio) const;
+    void settingChanged();
+
+    mutable std::unique_ptr<Dial> dial_;
     double minimum_ = 0;
     double maximum_ = 100;
     bool reversed_ = false;

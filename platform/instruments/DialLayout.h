@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QList>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
@@ -11,9 +12,15 @@ namespace instruments {
 
 class AngularGauge;
 
+// The hands of a dial, in the order they are drawn: the program's maximum, the peak, the
+// reading on top.
+enum class Hand { Maximum, Peak, Main };
+
 // Where each part of a dial lies. The dial is laid out in a nominal box of 223 x 233 units,
 // the gauge's own size, and `toTarget` maps that box, kept square-scaled and centred, onto the
 // target rectangle, so a dial drawn larger (a report) scales as a whole, fonts included.
+// The caption and the labels of the scale's two ends lie where no hand ever reaches: in the
+// part of the face below the hub that the scale leaves free, beyond the hands' tails.
 class DialLayout {
 public:
     struct TickLabel {
@@ -29,9 +36,6 @@ public:
     static constexpr double kArcInner = 0.775;
     static constexpr double kMajorInner = 0.735;
     static constexpr double kMinorInner = 0.79;
-    static constexpr double kHandLength = 0.80;
-    static constexpr double kHandTail = 0.17;
-    static constexpr double kPeakLength = 0.84;
     static constexpr double kHubRadius = 0.075;
 
     QTransform toTarget;
@@ -42,6 +46,11 @@ public:
     // anticlockwise positive), nominal units.
     QPointF pointAt(double angleDeg, double r) const;
 
+    // The outline of `hand` pointing at `angleDeg`, nominal units: all that the hand paints.
+    QPolygonF handOutline(Hand hand, double angleDeg) const;
+    // The tip of `hand` pointing at `angleDeg`.
+    QPointF handTip(Hand hand, double angleDeg) const;
+
     QFont labelFont;
     QList<TickLabel> labels;    // one per major tick, minimum first
     QFont captionFont;
@@ -50,7 +59,15 @@ public:
 
 private:
     void placeLabels(const AngularGauge& gauge);
+    void moveEndLabelsClear(const AngularGauge& gauge);
     void placeCaption(const AngularGauge& gauge);
+    // True when no hand at any value comes near `rect`.
+    bool clearOfHands(const QRectF& rect) const;
+
+    // The hands sweep from one end of the scale to the other over the top; the wedge below
+    // the hub, from `freeFrom_` anticlockwise to `freeTo_` degrees, is theirs to leave free.
+    double freeFrom_ = 0;
+    double freeTo_ = 0;
 };
 
 } // namespace instruments

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace instruments {
 
@@ -22,12 +21,6 @@ QRectF circleRect(const QPointF& centre, double radius)
     return {centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius};
 }
 
-QPointF direction(double angleDeg)
-{
-    const double a = angleDeg * std::numbers::pi / 180;
-    return {std::cos(a), -std::sin(a)};
-}
-
 } // namespace
 
 DialPainter::DialPainter(const AngularGauge& gauge, const DialLayout& layout)
@@ -35,18 +28,42 @@ DialPainter::DialPainter(const AngularGauge& gauge, const DialLayout& layout)
 {
 }
 
-void DialPainter::paint(QPainter& painter) const
+void DialPainter::begin(QPainter& painter) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setTransform(layout_.toTarget, true);
+}
+
+void DialPainter::paint(QPainter& painter) const
+{
+    paintDial(painter);
+    paintHands(painter);
+    paintHub(painter);
+}
+
+void DialPainter::paintDial(QPainter& painter) const
+{
+    begin(painter);
     paintBezel(painter);
     paintRanges(painter);
     paintTicks(painter);
     paintLabels(painter);
     paintCaption(painter);
-    paintHands(painter);
+    painter.restore();
+}
+
+// The program's maximum hand and the peak hand lie under the main hand, so the reading
+// itself is never hidden.
+void DialPainter::paintHands(QPainter& painter) const
+{
+    begin(painter);
+    if (const ExternalHand* external = gauge_.externalHand())
+        paintHand(painter, Hand::Maximum, external->value(), external->color());
+    if (const PeakHand* peak = gauge_.peakHand())
+        paintHand(painter, Hand::Peak, peak->value(), peak->color());
+    paintHand(painter, Hand::Main, gauge_.value(), kInk);
     painter.restore();
 }
 
@@ -152,42 +169,23 @@ void DialPainter::paintCaption(QPainter& painter) const
         painter.drawText(layout_.captionRects[i], Qt::AlignCenter | Qt::TextDontClip, layout_.captionLines[i]);
 }
 
-// The program's maximum hand and the peak hand lie under the main hand, so the reading
-// itself is never hidden.
-void DialPainter::paintHands(QPainter& painter) const
+// Opaque colours only: on screen the hands are painted at every reading, and the raster
+// engine hands a translucent fill of a hand's size to its thread pool.
+void DialPainter::paintHand(QPainter& painter, Hand hand, double value, const QColor& color) const
 {
-    if (const ExternalHand* external = gauge_.externalHand())
-        paintTaperedHand(painter, external->value(), DialLayout::kHandLength + 0.02, 4.0,
-                         external->color());
-    if (const PeakHand* peak = gauge_.peakHand()) {
-        const QPointF u = direction(gauge_.angleForValue(peak->value()));
-        const QPointF c = layout_.centre;
-        painter.setPen(QPen(peak->color(), 1.6, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(c - u * (0.12 * layout_.radius), c + u * (DialLayout::kPeakLength * layout_.radius));
-    }
-    paintTaperedHand(painter, gauge_.value(), DialLayout::kHandLength, 6.5, kInk);
-    paintHub(painter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPolygon(layout_.handOutline(hand, gauge_.angleForValue(value)));
 }
 
-void DialPainter::paintTaperedHand(QPainter& painter, double value, double length,
-                                   double baseWidth, const QColor& color) const
+QRectF DialPainter::hubRect() const
 {
-    const QPointF u = direction(gauge_.angleForValue(value));
-    const QPointF n(-u.y(), u.x());
-    const QPointF c = layout_.centre;
-    const QPointF tip = c + u * (length * layout_.radius);
-    const QPointF tail = c - u * (DialLayout::kHandTail * layout_.radius);
-    const QPolygonF hand({tip + n * 0.6, c + n * (baseWidth / 2), tail + n * (baseWidth * 0.4),
-                          tail - n * (baseWidth * 0.4), c - n * (baseWidth / 2), tip - n * 0.6});
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 45));
-    painter.drawPolygon(hand.translated(1.5, 2.0));
-    painter.setBrush(color);
-    painter.drawPolygon(hand);
+    return layout_.toTarget.mapRect(circleRect(layout_.centre, layout_.radius * DialLayout::kHubRadius));
 }
 
 void DialPainter::paintHub(QPainter& painter) const
 {
+    begin(painter);
     const QPointF c = layout_.centre;
     const double r = layout_.radius * DialLayout::kHubRadius;
     QRadialGradient cap(c + QPointF(-0.35 * r, -0.35 * r), 1.4 * r);
@@ -198,6 +196,7 @@ void DialPainter::paintHub(QPainter& painter) const
     painter.drawEllipse(circleRect(c, r));
     painter.setBrush(QColor(170, 172, 178));
     painter.drawEllipse(circleRect(c, 0.28 * r));
+    painter.restore();
 }
 
 } // namespace instruments

@@ -1,5 +1,7 @@
 #include "SegmentedBar.h"
 
+#include "ScreenPixels.h"
+
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -52,31 +54,71 @@ QColor colorAt(const QList<ColorBand>& bands, SegmentedBar::BandMode mode, doubl
                (position - middles[i - 1]) / (middles[i] - middles[i - 1]));
 }
 
+// The row of blocks inside the frame of a bar drawn over `target`.
+struct BlockRow {
+    BlockRow(const QRectF& target, int blocks)
+        : panel(target.adjusted(2, 2, -2, -2)),
+          area(panel.adjusted(kPanelMargin - 2, kPanelMargin - 2, 2 - kPanelMargin, 2 - kPanelMargin)),
+          pitch((area.width() + kGap) / blocks), top(std::round(area.top())), bottom(std::round(area.bottom()))
+    {
+    }
+    // Whole-pixel edges keep every block equally sharp.
+    double left(int index) const { return std::round(area.left() + index * pitch); }
+    QRectF block(int index) const
+    {
+        const double l = left(index);
+        return {l, top, std::round(area.left() + (index + 1) * pitch - kGap) - l, bottom - top};
+    }
+
+    QRectF panel;
+    QRectF area;
+    double pitch;
+    double top;
+    double bottom;
+};
+
 } // namespace
+
+struct SegmentedBar::Pixels {
+    QSize size;
+    qreal devicePixelRatio;
+    ScreenPixels unlit;
+    ScreenPixels lit;
+};
 
 SegmentedBar::SegmentedBar(QWidget* parent) : QWidget(parent)
 {
     resize(sizeHint());
 }
 
+SegmentedBar::~SegmentedBar() = default;
+
+void SegmentedBar::settingChanged()
+{
+    pixels_.reset();
+    update();
+}
+
 void SegmentedBar::setScale(double minimum, double maximum)
 {
     minimum_ = minimum;
     maximum_ = maximum;
-    update();
+    settingChanged();
 }
 
 void SegmentedBar::setBands(const QList<ColorBand>& bands, BandMode mode)
 {
     bands_ = bands;
     mode_ = mode;
-    update();
+    settingChanged();
 }
 
 void SegmentedBar::SetValue(double value)
 {
+    const int litBefore = litBlockCount();
     value_ = value;
-    update();
+    if (litBlockCount() != litBefore)
+        update();
 }
 
 double SegmentedBar::displayedValue() const
@@ -93,7 +135,7 @@ double SegmentedBar::filledFraction() const
 void SegmentedBar::setBlockCount(int count)
 {
     blocks_ = std::max(1, count);
-    update();
+    settingChanged();
 }
 
 int SegmentedBar::blockCount() const
@@ -115,6 +157,11 @@ QColor SegmentedBar::blockColor(int index) const
 
 void SegmentedBar::paint(QPainter& painter, const QRectF& target) const
 {
+    paintBar(painter, target, litBlockCount());
+}
+
+void SegmentedBar::paintBar(QPainter& painter, const QRectF& target, int lit) const
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
@@ -125,20 +172,12 @@ void SegmentedBar::paint(QPainter& painter, const QRectF& target) const
     painter.setPen(Qt::NoPen);
     painter.setBrush(frame);
     painter.drawRoundedRect(target, 4, 4);
-    const QRectF panel = target.adjusted(2, 2, -2, -2);
+    const BlockRow row(target, blocks_);
     painter.setBrush(kPanel);
-    painter.drawRoundedRect(panel, 3, 3);
+    painter.drawRoundedRect(row.panel, 3, 3);
 
-    const QRectF area = panel.adjusted(kPanelMargin - 2, kPanelMargin - 2, 2 - kPanelMargin, 2 - kPanelMargin);
-    const double pitch = (area.width() + kGap) / blocks_;
-    const double top = std::round(area.top());
-    const double bottom = std::round(area.bottom());
-    const int lit = litBlockCount();
     for (int i = 0; i < blocks_; ++i) {
-        // Whole-pixel edges keep every block equally sharp.
-        const double left = std::round(area.left() + i * pitch);
-        const double right = std::round(area.left() + (i + 1) * pitch - kGap);
-        const QRectF block(left, top, right - left, bottom - top);
+        const QRectF block = row.block(i);
         const QColor color = blockColor(i);
         if (i < lit) {
             QLinearGradient glow(block.topLeft(), block.bottomLeft());
@@ -154,10 +193,40 @@ void SegmentedBar::paint(QPainter& painter, const QRectF& target) const
     painter.restore();
 }
 
+const SegmentedBar::Pixels& SegmentedBar::pixels(qreal devicePixelRatio) const
+{
+    if (pixels_ && pixels_->size == size() && pixels_->devicePixelRatio == devicePixelRatio)
+        return *pixels_;
+    const QRectF area(rect());
+    pixels_ = std::make_unique<Pixels>(Pixels{
+        size(), devicePixelRatio,
+        ScreenPixels::of(area, devicePixelRatio, [&](QPainter& painter) { paintBar(painter, area, 0); }),
+        ScreenPixels::of(area, devicePixelRatio, [&](QPainter& painter) { paintBar(painter, area, blocks_); })});
+    return *pixels_;
+}
+
+// The lit pixels end where the first unlit block begins, in the gap after the last lit one,
+// which looks the same in both.
 void SegmentedBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paint(painter, rect());
+    const qreal ratio = screenPixelRatio(painter);
+    if (ratio <= 0) {
+        paint(painter, rect());
+        return;
+    }
+    const Pixels& cached = pixels(ratio);
+    const int lit = litBlockCount();
+    const double litEnd = lit == 0 ? 0 : lit == blocks_ ? width() : BlockRow(QRectF(rect()), blocks_).left(lit);
+    // Each pixel from one of them: the frame's antialiased corners are in both.
+    if (lit < blocks_) {
+        painter.setClipRect(QRectF(litEnd, 0, width() - litEnd, height()));
+        cached.unlit.drawOn(painter);
+    }
+    if (lit > 0) {
+        painter.setClipRect(QRectF(0, 0, litEnd, height()));
+        cached.lit.drawOn(painter);
+    }
 }
 
 } // namespace instruments

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class QPainter;
 
 namespace instruments {
@@ -19,6 +21,9 @@ struct ColorBand {
 // Gradient: each colour is at full strength in the middle of its share and blends into its
 // neighbours; the first and last colours run out to the ends. Discrete: each block takes the
 // colour of the band its middle lies in. Unlit blocks show their colour dimmed.
+// On screen the bar is kept as pixels twice, all blocks unlit and all lit, for the widget's
+// size and device pixel ratio, so a reading only copies them; a reading that lights no other
+// block repaints nothing. Every setting drops those pixels; paint() always draws vectors.
 // Main thread only, as every widget.
 class SegmentedBar : public QWidget {
     Q_OBJECT
@@ -31,6 +36,7 @@ public:
     enum class BandMode { Gradient, Discrete };
 
     explicit SegmentedBar(QWidget* parent = nullptr);
+    ~SegmentedBar() override;
 
     void setScale(double minimum, double maximum);
     double minimum() const { return minimum_; }
@@ -49,6 +55,7 @@ public:
     // The colour of the block at `index` (0 = left end) when lit.
     QColor blockColor(int index) const;
 
+    // Paints the bar into `painter` over `target`, as vectors.
     void paint(QPainter& painter, const QRectF& target) const;
     QSize sizeHint() const override { return {433, 49}; }
 
@@ -56,6 +63,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Pixels;
+    const Pixels& pixels(qreal devicePixelRatio) const;
+    void paintBar(QPainter& painter, const QRectF& target, int lit) const;
+    void settingChanged();
+
+    mutable std::unique_ptr<Pixels> pixels_;
     double minimum_ = 0;
     double maximum_ = 100;
     QList<ColorBand> bands_;

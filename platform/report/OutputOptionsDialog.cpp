@@ -119,6 +119,11 @@ void OutputOptionsDialog::printerSetup()
     execModal(dialog, interaction_);
 }
 
+QString OutputOptionsDialog::printerName() const
+{
+    return havePrinter_ ? cbPrinter_->currentText() : QString();
+}
+
 void OutputOptionsDialog::accept()
 {
     destination_ = rbPrinter_->isChecked() ? Destination::Printer : Destination::Preview;

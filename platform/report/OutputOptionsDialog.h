@@ -42,6 +42,8 @@ public:
                         ReportInteraction& interaction, QWidget* parent);
 
     Destination destination() const { return destination_; }
+    // The printer chosen, empty when there is none to choose.
+    QString printerName() const;
 
 private:
     void accept() override;

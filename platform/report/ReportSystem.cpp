@@ -1,5 +1,6 @@
 #include "ReportSystem.h"
 
+#include "JobRefusal.h"
 #include "PagePainter.h"
 #include "ReportError.h"
 #include "ReportInteraction.h"
@@ -91,6 +92,9 @@ void ReportSystem::Execute(const ReportJob& job)
         if (execModal(setup, interaction()) != QDialog::Accepted)
             return;
         destination = setup.destination();
+        // A job for a printer removed while the window was open would be lost without a word.
+        if (destination == Destination::Printer && !interaction().printerNames().contains(setup.printerName()))
+            throw ReportError(QStringLiteral("The printer %1 is not available").arg(setup.printerName()));
     } else if (interaction().printerNames().isEmpty()) {
         destination = Destination::Preview;
     }
@@ -156,6 +160,9 @@ void ReportSystem::print(const QList<ReportPage>& pages, QWidget* parent)
                                   page.paperMm.height() * dotsPerMm * SystemPrinter.ScaleY / 100));
     }
     painter.end();
+    const QString refusal = jobRefusal(printer);
+    if (!refusal.isEmpty())
+        throw ReportError(QStringLiteral("The printer %1 did not take the job: %2").arg(printer.printerName(), refusal));
 }
 
 } // namespace report

@@ -70,6 +70,7 @@ public:
 
     QPrinter& printer() { return *printer_; }
     // Prints `pages` on printer() as a job titled SystemPrinter.Title, with the status window.
+    // Throws ReportError when the printer cannot start or its queue refuses the job.
     void print(const QList<ReportPage>& pages, QWidget* parent);
 
 private:

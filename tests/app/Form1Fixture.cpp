@@ -100,7 +100,7 @@ void Form1Test::unplugTester()
 
 void Form1Test::reply(const QString& text)
 {
-    tester->sendInputReport(hid::sim::SimTester::makeReply(text));
+    tester->sendInputReport(sim::SimTester::makeReply(text));
     QElapsedTimer clock;
     clock.start();
     while (tester->pendingInputReports() > 0 && clock.elapsed() < 5000)

@@ -51,8 +51,8 @@ protected:
     // The program folder; a death test's child makes its own inside that of its parent.
     static QString folderTemplate();
     QTemporaryDir dir{folderTemplate()};
-    hid::sim::SimHidBus bus;
-    std::shared_ptr<hid::sim::SimTester> tester = std::make_shared<hid::sim::SimTester>();
+    sim::SimHidBus bus;
+    std::shared_ptr<sim::SimTester> tester = std::make_shared<sim::SimTester>();
     std::unique_ptr<TForm1> form;
     QList<ShownBox> boxes;
 };

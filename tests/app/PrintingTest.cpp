@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -81,6 +82,20 @@ protected:
         press(button);
         const QList<report::ReportPage> pages = report::Snapshot::load(file);
         return pages.value(0);
+    }
+    // Prints through the preview and returns the PDF it saved.
+    QByteArray printedAsPdf(const char* button)
+    {
+        const QString file = dir.filePath(QStringLiteral("page%1.pdf").arg(++snapshots));
+        person.on(QStringLiteral("OutputOptions"), [](QDialog& w) { ScriptedInteraction::press(w, "btnOk"); });
+        person.on(QStringLiteral("ReportPreview"), [file](QDialog& w) {
+            auto& preview = static_cast<report::ReportPreview&>(w);
+            preview.saveTo(file, preview.saveFilters().filter(QStringLiteral("*.pdf")).value(0));
+            w.reject();
+        });
+        press(button);
+        QFile pdf(file);
+        return pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray();
     }
     static QStringList textsOf(const report::ReportPage& page)
     {
@@ -255,4 +270,29 @@ TEST_F(Printing, AnEngineErrorReachesTheDefaultErrorBoxAndTheProjectStaysOpen)
     press("btnPrintSavedOil");
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_TRUE(person.shownWindows.contains(QStringLiteral("ReportPreview")));
+}
+
+// The chart's texts print in the page's own family: a report embeds Liberation Sans, the stand-in
+// for the templates' Arial, and no other font.
+TEST_F(Printing, EveryReportEmbedsThePagesFontFamilyOnly)
+{
+    writeSettings(kFullDetails);
+    start();
+    waitForFirstPass();
+    plugTester();
+    for (const char* saved : {"SADB|0123|0187", "SFUE|0123|0187", "SCOO|0011|0014", "SOIL|0035|0042",
+                              "SHPD|0050|1350", "SFSI|0950|1200", "COM1|0123|0118|0125|0120|0000|0000"})
+        reply(QStringLiteral("KRV52_") + QString::fromLatin1(saved));
+    for (const PrintButton& b : kPrintButtons) {
+        const QByteArray pdf = printedAsPdf(b.button);
+        ASSERT_FALSE(pdf.isEmpty()) << b.button;
+        EXPECT_EQ(pdf.count("/Type /Page\n"), 1) << b.button;
+        QStringList fonts;
+        const QRegularExpression baseFont(QStringLiteral(R"(/BaseFont\s*/(?:[A-Z]{6}\+)?([A-Za-z0-9-]+))"));
+        for (const QRegularExpressionMatch& m : baseFont.globalMatch(QString::fromLatin1(pdf)))
+            fonts << m.captured(1);
+        ASSERT_FALSE(fonts.isEmpty()) << b.button;
+        for (const QString& font : fonts)
+            EXPECT_TRUE(font == "LiberationSans" || font.startsWith("LiberationSans-")) << b.button << ": " << font.toStdString();
+    }
 }

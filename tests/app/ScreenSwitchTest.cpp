@@ -3,6 +3,8 @@
 
 #include "GradientGroupBox.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -126,3 +128,35 @@ TEST_F(Form1Test, HideGroupsHidesEveryScreenAndNothingElse)
     EXPECT_EQ(form->ActiveScreen, "COM1");
     EXPECT_FALSE(form->btnSavedFuel->isHidden());
 }
+
+// The screens cover the display of the tester picture: while one is up, the glass around it
+// shows none of what the lit display draws (its battery, its splash), only the plain strip.
+class ScreenFrameTest : public Form1Test, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScreenFrameTest, NothingOfTheLitDisplayShowsBelowAScreen)
+{
+    if (GetParam())
+        createVelkoForm();
+    else
+        createForm();
+    plugTester();
+    ASSERT_TRUE(form->imgTester->property("pictureName").toString().endsWith("_ON"));
+    for (const SwitchCase& c : kCases) {
+        if (!c.screen)
+            continue;
+        form->ActivarPantalla(QString::fromLatin1(c.code));
+        const QRect screen = form->findChild<QWidget*>(QString::fromLatin1(c.screen))->geometry();
+        const QImage client = form->centralWidget()->grab().toImage();
+        // The strip of glass below the screen, up to the connection symbol: one colour a row.
+        bool plain = true;
+        for (int y = screen.bottom() + 1; y <= screen.bottom() + 12 && plain; ++y) {
+            for (int x = screen.left(); x < form->imgUsb->x() && plain; ++x) {
+                plain = client.pixel(x, y) == client.pixel(screen.left(), y);
+                EXPECT_TRUE(plain) << c.screen << ": the picture shows at x " << x << ", y " << y;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ScreenFrameTest, ::testing::Values(false, true),
+                         [](const auto& edition) { return edition.param ? "Velko" : "Own"; });

@@ -3,6 +3,7 @@
 
 #include "CaseName.h"
 #include "GradientGroupBox.h"
+#include "ProgramVersion.h"
 #include "TextFormat.h"
 #include "setup/TForm2.h"
 #include "setup/TForm3.h"
@@ -27,7 +28,10 @@ QString pictureOf(const QLabel* image)
 TEST_F(Form1Test, StartsWithVersionPointThenDecimalComma)
 {
     createForm();
-    EXPECT_EQ(form->statusPanelText(1), "Version 1.05");
+    // The project's version, its hundredths after a point.
+    EXPECT_EQ(form->statusPanelText(1), QStringLiteral("Version %1.%2")
+                                            .arg(tarnvale::ProgramVersion / 100)
+                                            .arg(tarnvale::ProgramVersion % 100, 2, 10, QLatin1Char('0')));
     EXPECT_EQ(text::programFormat().decimalSeparator, QLatin1Char(','));
     EXPECT_EQ(form->windowTitle(), "Multifunction tester");
     EXPECT_EQ(form->lblFuncion->text(), "OFF");
@@ -87,7 +91,7 @@ TEST_F(Form1Test, WindowWidthFollowsTheLog)
 // lines stay, hidden or visible.
 TEST_F(Form1Test, LogKeepsItsLastLines)
 {
-    const QByteArray version = hid::sim::SimTester::makeReply(QStringLiteral("KRV52_VERS|120|004"));
+    const QByteArray version = sim::SimTester::makeReply(QStringLiteral("KRV52_VERS|120|004"));
     for (const bool showLog : {false, true}) {
         SCOPED_TRACE(showLog);
         form.reset();
@@ -107,9 +111,13 @@ TEST_F(Form1Test, LogKeepsItsLastLines)
     }
 }
 
+constexpr auto Own = TesterSettings::Edition::Own;
+constexpr auto Velko = TesterSettings::Edition::Velko;
+
 struct EditionCase {
     const char* name;
     const char* oem; // nullptr: no settings file
+    TesterSettings::Edition edition;
     const char* offPicture;
     const char* onPicture;
 };
@@ -121,7 +129,7 @@ TEST_P(EditionTest, ChoosesTheTesterPictures)
     const EditionCase& c = GetParam();
     const QString oem = QString::fromLatin1(c.oem ? c.oem : "");
     createForm(true, c.oem ? &oem : nullptr);
-    EXPECT_EQ(form->OemBrand, oem);
+    EXPECT_EQ(form->OemBrand, c.edition);
     EXPECT_EQ(pictureOf(form->imgTester), c.offPicture);
     waitForFirstPass();
     plugTester();
@@ -131,11 +139,11 @@ TEST_P(EditionTest, ChoosesTheTesterPictures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Oem, EditionTest,
-                         ::testing::Values(EditionCase{"NoSettingsFile", nullptr, "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"Velko", "Velko", "Velko_OFF", "Velko_ON"},
-                                           EditionCase{"VelkoInSmallLetters", "velko", "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"VelkoInCapitals", "VELKO", "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"Empty", "", "Orskad_OFF", "Orskad_ON"}),
+                         ::testing::Values(EditionCase{"NoSettingsFile", nullptr, Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"Velko", "Velko", Velko, "Velko_OFF", "Velko_ON"},
+                                           EditionCase{"VelkoInSmallLetters", "velko", Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"VelkoInCapitals", "VELKO", Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"Empty", "", Own, "Orskad_OFF", "Orskad_ON"}),
                          CaseName());
 
 TEST_F(Form1Test, CloseDeletesTheTemporaryFilesAndGivesTheTesterBack)

@@ -3,6 +3,7 @@
 
 #include "GradientGroupBox.h"
 #include "MessageBox.h"
+#include "TesterIdentity.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,8 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-using hid::sim::SimHidDevice;
-using hid::sim::SimTester;
+using sim::SimHidDevice;
+using sim::SimTester;
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST_F(Form1Test, AnotherDeviceChangesNothingButTheLog)
     before = bus.deviceChangeCount();
     bus.unplug(mouse);
     waitForPass(before);
-    EXPECT_EQ(form->logLines().last(), "Est déjà connecté Multifunction tester");
+    EXPECT_EQ(form->logLines().last(), QStringLiteral("Est déjà connecté ") + device::TesterProduct);
     EXPECT_EQ(form->statusPanelText(0), "Tester connected");
     EXPECT_TRUE(form->TesterConnected);
     EXPECT_EQ(commands(), QStringList{"KRV52_VERS|"});
@@ -153,12 +154,13 @@ TEST_F(Form1Test, AnotherDeviceChangesNothingButTheLog)
 TEST_F(Form1Test, DeviceWithTheIdsButOtherStringsIsHeldSilently)
 {
     struct Case {
-        const char* product;
-        const char* vendor;
+        QString product;
+        QString vendor;
     };
-    for (const Case c : {Case{"USB HID Bootloader", "Quorvex"}, Case{"Multifunction tester", "Other"},
-                         Case{"multifunction tester", "Quorvex"}}) {
-        SCOPED_TRACE(c.product);
+    for (const Case& c : {Case{device::BootloaderProduct, device::Manufacturer},
+                          Case{device::TesterProduct, QStringLiteral("Other")},
+                          Case{QString(device::TesterProduct).toLower(), device::Manufacturer}}) {
+        SCOPED_TRACE(c.product.toStdString());
         form.reset();
         const auto other = std::make_shared<SimTester>(c.product, c.vendor);
         createForm();
@@ -181,7 +183,7 @@ TEST_F(Form1Test, DeviceWithTheIdsButOtherStringsIsHeldSilently)
         bus.plug(tester);
         waitForPass(before);
         EXPECT_FALSE(form->TesterConnected);
-        EXPECT_TRUE(form->logLines().contains("Est déjà connecté " + QString::fromLatin1(c.product)));
+        EXPECT_TRUE(form->logLines().contains("Est déjà connecté " + c.product));
 
         before = bus.deviceChangeCount();
         bus.unplug(other);

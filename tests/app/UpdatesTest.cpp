@@ -3,6 +3,7 @@
 #include "UpdatesFixture.h"
 
 #include "FtpClient.h"
+#include "ProgramVersion.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +25,17 @@ QByteArray paddedTo(const QByteArray& text, qsizetype size)
     return text + ';' + QByteArray(size - text.size() - 3, '-') + "\r\n";
 }
 
+// A version file that names this program version (in hundredths) as the newest.
+QByteArray versionFileNaming(int pcVersion, const QByteArray& rest = {})
+{
+    return "[PC_Version]\r\nVersion=" + QByteArray::number(pcVersion) + "\r\n" + rest;
+}
+
+QString serverVersionLine(int pcVersion)
+{
+    return QStringLiteral("Version EXE servidor: %1").arg(pcVersion);
+}
+
 QByteArray firmwareOf(int model)
 {
     return ":020000040000FA\r\n:0400000000" + QByteArray::number(model) + "0000FB\r\n:00000001FF\r\n";
@@ -33,17 +45,19 @@ QByteArray firmwareOf(int model)
 
 TEST_F(UpdatesTest, VersionCheckWithNoNewerProgramLogsOut)
 {
-    serveVersionFile("[PC_Version]\r\nVersion=105\r\n[Tarnvale_Version]\r\nVersion=7\r\n");
+    // The program's own version means no update.
+    serveVersionFile(versionFileNaming(tarnvale::ProgramVersion, "[Tarnvale_Version]\r\nVersion=7\r\n"));
     startServer();
     createUpdateForm();
     activate();
     ASSERT_TRUE(waitForLog("Desconectado"));
     EXPECT_EQ(logWithoutProgress(), (QStringList{"Conectado a 127.0.0.1", "Se ha descargado version.ini", "scTransferOK",
-                                                 "Transferencia version.ini completada", "Version EXE servidor: 105",
+                                                 "Transferencia version.ini completada",
+                                                 serverVersionLine(tarnvale::ProgramVersion),
                                                  "Version firmware Tarnvale servidor: 7", "No es necesario actualizar",
                                                  "Desconectado"}));
     EXPECT_TRUE(logHas("58 bytes Transferred"));
-    EXPECT_EQ(form->ServerPcVersion, 105);
+    EXPECT_EQ(form->ServerPcVersion, tarnvale::ProgramVersion);
     EXPECT_EQ(form->ServerFirmwareVersion, 7);
     EXPECT_FALSE(form->FtpClient1->Connected());
     EXPECT_FALSE(QFile::exists(dir.filePath("Tarnvale_Nuevo.exe")));
@@ -80,7 +94,7 @@ TEST_F(UpdatesTest, SettingsFileWithAPasswordIsForItsOwnerFromStartUp)
 TEST_F(UpdatesTest, NewerProgramIsDownloadedOnTheSameConnection)
 {
     const QByteArray release = QByteArray(200000, 'x') + "new release";
-    serveVersionFile("[PC_Version]\r\nVersion=106\r\n");
+    serveVersionFile(versionFileNaming(tarnvale::ProgramVersion + 1));
     serve("quorvex/tarnvale/Tarnvale.exe", release);
     startServer();
     createUpdateForm();
@@ -88,7 +102,7 @@ TEST_F(UpdatesTest, NewerProgramIsDownloadedOnTheSameConnection)
     ASSERT_TRUE(waitForLog("Desconectado"));
     EXPECT_EQ(logWithoutProgress(),
               (QStringList{"Conectado a 127.0.0.1", "Se ha descargado version.ini", "scTransferOK",
-                           "Transferencia version.ini completada", "Version EXE servidor: 106",
+                           "Transferencia version.ini completada", serverVersionLine(tarnvale::ProgramVersion + 1),
                            "Version firmware Tarnvale servidor: 0", "Actualizar programa.",
                            "Descargado fichero Tarnvale.exe", "scTransferOK", "Transferencia Tarnvale.exe completada",
                            "Desconectado"}));

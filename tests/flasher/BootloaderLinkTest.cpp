@@ -1,5 +1,6 @@
 #include "BootloaderLink.h"
 #include "SimHidBus.h"
+#include "TesterIdentity.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -8,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-using hid::sim::SimHidBus;
-using hid::sim::SimHidDevice;
+using sim::SimHidBus;
+using sim::SimHidDevice;
 using korlune::BootloaderLink;
 
 namespace {
@@ -18,9 +19,10 @@ class BootloaderLinkTest : public ::testing::Test {
 protected:
     void hold(quint16 outputLength = 65)
     {
-        device = std::make_shared<SimHidDevice>(0x04D8, 0xF394, "USB HID Bootloader", "Quorvex", outputLength);
+        device = std::make_shared<SimHidDevice>(device::VendorId, device::ProductId, device::BootloaderProduct,
+                                                device::Manufacturer, outputLength);
         bus.plug(device);
-        ASSERT_TRUE(bus.CheckOutByID(held, 0x04D8, 0xF394));
+        ASSERT_TRUE(bus.CheckOutByID(held, device::VendorId, device::ProductId));
         link.setDevice(held);
     }
     void TearDown() override

@@ -32,9 +32,9 @@ void FlasherRig::writeImage(const std::vector<quint8>& raw, const QString& fileN
     korlune::fixture::writeText(QDir(dir.path()).filePath(fileName), korlune::fixture::hexImage(raw));
 }
 
-std::shared_ptr<hid::sim::SimBootloader> FlasherRig::plugBootloader(const QString& product)
+std::shared_ptr<sim::SimBootloader> FlasherRig::plugBootloader(const QString& product)
 {
-    auto bootloader = std::make_shared<hid::sim::SimBootloader>(product);
+    auto bootloader = std::make_shared<sim::SimBootloader>(product);
     bus.plug(bootloader);
     return bootloader;
 }
@@ -63,13 +63,13 @@ bool FlasherRig::deviceChanges(int count)
     return runUntil([&] { return bus.deviceChangeCount() >= target; }, std::chrono::seconds(5));
 }
 
-bool FlasherRig::update(const std::shared_ptr<hid::sim::SimBootloader>& bootloader)
+bool FlasherRig::update(const std::shared_ptr<sim::SimBootloader>& bootloader)
 {
     bus.plug(bootloader);
     return runUntil([&] { return bootloader->resetCount() > 0; });
 }
 
-bool FlasherRig::updateUntilBox(const std::shared_ptr<hid::sim::SimBootloader>& bootloader)
+bool FlasherRig::updateUntilBox(const std::shared_ptr<sim::SimBootloader>& bootloader)
 {
     bus.plug(bootloader);
     return runUntil([&] { return !boxes.isEmpty(); });

@@ -3,6 +3,7 @@
 #include "SimBootloader.h"
 #include "SimHidBus.h"
 #include "TPrincipal.h"
+#include "TesterIdentity.h"
 
 #include <QList>
 #include <QString>
@@ -31,7 +32,7 @@ public:
 
     // Writes `raw` as the folder's firmware image, under the given file name.
     void writeImage(const std::vector<quint8>& raw, const QString& fileName = QStringLiteral("Quorvex.hex"));
-    std::shared_ptr<hid::sim::SimBootloader> plugBootloader(const QString& product = QStringLiteral("USB HID Bootloader"));
+    std::shared_ptr<sim::SimBootloader> plugBootloader(const QString& product = device::BootloaderProduct);
 
     // Runs the event loop until `done` holds; false when `limit` passes first.
     static bool runUntil(const std::function<bool()>& done,
@@ -39,15 +40,15 @@ public:
     // Runs the event loop until the bus has raised `count` more device-change events.
     bool deviceChanges(int count);
     // Plugs the bootloader and runs the whole update; true once the reset has been sent.
-    bool update(const std::shared_ptr<hid::sim::SimBootloader>& bootloader);
+    bool update(const std::shared_ptr<sim::SimBootloader>& bootloader);
     // Plugs the bootloader and runs until a message box is shown; false when none comes.
-    bool updateUntilBox(const std::shared_ptr<hid::sim::SimBootloader>& bootloader);
+    bool updateUntilBox(const std::shared_ptr<sim::SimBootloader>& bootloader);
 
     QStringList memo1() const;
     QStringList memo2() const;
 
     QTemporaryDir dir;
-    hid::sim::SimHidBus bus;
+    sim::SimHidBus bus;
     std::unique_ptr<TPrincipal> window;
     QList<Box> boxes;
     int terminations = 0;

@@ -3,6 +3,7 @@
 #include "GradientProgress.h"
 #include "HexFixture.h"
 #include "MessageBox.h"
+#include "TesterIdentity.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-using hid::sim::SimBootloader;
-using hid::sim::SimHidDevice;
+using sim::SimBootloader;
+using sim::SimHidDevice;
 
 namespace {
 
@@ -23,7 +24,7 @@ const QByteArray kSyncReport = QByteArray("\x00\x0F\x03", 3) + QByteArray(62, '\
 
 std::shared_ptr<SimHidDevice> testerFirmware()
 {
-    return std::make_shared<SimHidDevice>(0x04D8, 0xF394, "Multifunction tester", "Quorvex");
+    return std::make_shared<SimHidDevice>(device::VendorId, device::ProductId, device::TesterProduct, device::Manufacturer);
 }
 
 std::shared_ptr<SimHidDevice> mouse()
@@ -50,13 +51,13 @@ TEST(PrincipalLink, TesterRunningItsFirmwareIsHeldSilentlyUntilItLeaves)
     rig.bus.plug(tester); // present at start: taken silently by the first event
     ASSERT_TRUE(rig.deviceChanges(2)); // the start and the notice of its arrival
     EXPECT_TRUE(rig.bus.isCheckedOut(*tester));
-    EXPECT_EQ(rig.memo1(), QStringList({"Ya est\u00e1 conectado Multifunction tester"}));
+    const QString heldLine = QStringLiteral("Ya est\u00e1 conectado ") + device::TesterProduct;
+    EXPECT_EQ(rig.memo1(), QStringList({heldLine}));
 
     auto other = mouse();
     rig.bus.plug(other);
     ASSERT_TRUE(rig.deviceChanges(1));
-    EXPECT_EQ(rig.memo1(), QStringList({"Ya est\u00e1 conectado Multifunction tester",
-                                        "Ya est\u00e1 conectado Multifunction tester"}));
+    EXPECT_EQ(rig.memo1(), QStringList({heldLine, heldLine}));
 
     rig.bus.unplug(tester); // switched off: given back, no message
     ASSERT_TRUE(rig.deviceChanges(1));
@@ -199,7 +200,7 @@ TEST_P(CloseDuringTheUpdate, EndsTheProgramOnlyAfterTheUpdateAndItsErrorBox)
     auto bootloader = rig.plugBootloader();
     if (!GetParam().eraseAnswered)
         bootloader->setUnanswered(SimBootloader::CmdErase);
-    QObject::connect(&rig.bus, &hid::sim::SimHidBus::OnDeviceData, rig.window.get(),
+    QObject::connect(&rig.bus, &sim::SimHidBus::OnDeviceData, rig.window.get(),
                      [&] { rig.window->close(); }, Qt::SingleShotConnection);
 
     // The user reads the box for a while, then presses OK.

@@ -8,7 +8,7 @@
 
 #include <numeric>
 
-using hid::sim::SimBootloader;
+using sim::SimBootloader;
 using korlune::fixture::firmwareBytes;
 
 namespace {
@@ -135,7 +135,7 @@ TEST(PrincipalUpdate, EveryCommandButTheResetWaitsForItsOwnReply)
     rig.writeImage(firmwareBytes(2 * 2048));
     auto bootloader = std::make_shared<ReplyCountingBootloader>();
     int taken = 0;
-    QObject::connect(&rig.bus, &hid::sim::SimHidBus::OnDeviceData, [&] { ++taken; });
+    QObject::connect(&rig.bus, &sim::SimHidBus::OnDeviceData, [&] { ++taken; });
     bootloader->taken = [&] { return taken; };
     ASSERT_TRUE(rig.update(bootloader));
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using hid::sim::SimBootloader;
+using sim::SimBootloader;
 using korlune::BootloaderLink;
 using korlune::ReplyBounds;
 using korlune::fixture::firmwareBytes;
@@ -56,7 +56,7 @@ TEST_P(SilentBootloader, UpdateStopsAtTheBoundAndSendsNothingMore)
 
     bootloader->setReplyLimit(1000); // a late answer and a device change change nothing
     bootloader->sendInputReport(QByteArray("\x0F\x15", 2));
-    rig.bus.plug(std::make_shared<hid::sim::SimHidDevice>(0x046D, 0xC077, "USB Optical Mouse", "Logitech"));
+    rig.bus.plug(std::make_shared<sim::SimHidDevice>(0x046D, 0xC077, "USB Optical Mouse", "Logitech"));
     ASSERT_TRUE(rig.deviceChanges(1));
     EXPECT_EQ(bootloader->writtenReports().size(), GetParam().reportsSent);
     EXPECT_EQ(rig.boxes.size(), 1);
@@ -143,7 +143,7 @@ TEST(ReplyBounds, FittedToTheCommand)
 // of carrying that report out; the flasher's further writes would be refused.
 class LeavingBootloader : public SimBootloader {
 public:
-    LeavingBootloader(hid::sim::SimHidBus& bus, int leaveAfter, std::chrono::milliseconds delay)
+    LeavingBootloader(sim::SimHidBus& bus, int leaveAfter, std::chrono::milliseconds delay)
         : bus_(bus), leaveAfter_(leaveAfter), delay_(delay)
     {
     }
@@ -167,7 +167,7 @@ protected:
     }
 
 private:
-    hid::sim::SimHidBus& bus_;
+    sim::SimHidBus& bus_;
     int leaveAfter_;
     std::chrono::milliseconds delay_;
     int written_ = 0;

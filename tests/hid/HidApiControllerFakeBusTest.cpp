@@ -1,6 +1,7 @@
 #include "EventWait.h"
 #include "FakeHidApi.h"
 #include "HidApiController.h"
+#include "TesterIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ using hid::HidDevice;
 using hid::HidDeviceController;
 using hidtest::waitFor;
 
-constexpr quint16 kVid = 0x04D8;
-constexpr quint16 kPid = 0xF394;
+constexpr quint16 kVid = device::VendorId;
+constexpr quint16 kPid = device::ProductId;
 
 // The real controller over the fake hidapi library of this test program.
 class HidApiControllerFakeBusTest : public ::testing::Test {
@@ -20,9 +21,9 @@ protected:
     void SetUp() override
     {
         fakehid::reset();
-        fakehid::plug("mouse", 0x046D, 0xC077, L"Mouse", L"Maker");
-        fakehid::plug("tester", kVid, kPid, L"Multifunction tester", L"Quorvex");
-        fakehid::plug("bootloader", kVid, kPid, L"USB HID Bootloader", L"Quorvex");
+        fakehid::plug("mouse", 0x046D, 0xC077, "Mouse", "Maker");
+        fakehid::plug("tester", kVid, kPid, device::TesterProduct, device::Manufacturer);
+        fakehid::plug("bootloader", kVid, kPid, device::BootloaderProduct, device::Manufacturer);
         controller = std::make_unique<HidApiController>();
         QObject::connect(controller.get(), &HidDeviceController::OnDeviceChange, [this] {
             ++notices;
@@ -54,15 +55,15 @@ protected:
 TEST_F(HidApiControllerFakeBusTest, HandsOutTheFirstFreeInterfaceWithTheIds)
 {
     ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
-    EXPECT_EQ(held->ProductName(), "Multifunction tester");
-    EXPECT_EQ(held->VendorName(), "Quorvex");
+    EXPECT_EQ(held->ProductName(), device::TesterProduct);
+    EXPECT_EQ(held->VendorName(), device::Manufacturer);
     EXPECT_TRUE(held->IsPluggedIn());
     EXPECT_EQ(held->Caps().OutputReportByteLength, 65); // no readable descriptor
     EXPECT_EQ(fakehid::openHandles("tester"), 2);      // the reader's and the writer's
 
     HidDevice* second = nullptr;
     ASSERT_TRUE(controller->CheckOutByID(second, kVid, kPid));
-    EXPECT_EQ(second->ProductName(), "USB HID Bootloader");
+    EXPECT_EQ(second->ProductName(), device::BootloaderProduct);
     HidDevice* third = held;
     EXPECT_FALSE(controller->CheckOutByID(third, kVid, kPid));
     EXPECT_EQ(third, nullptr);
@@ -71,7 +72,7 @@ TEST_F(HidApiControllerFakeBusTest, HandsOutTheFirstFreeInterfaceWithTheIds)
     EXPECT_EQ(held, nullptr);
     EXPECT_EQ(fakehid::openHandles("tester"), 0);
     ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
-    EXPECT_EQ(held->ProductName(), "Multifunction tester");
+    EXPECT_EQ(held->ProductName(), device::TesterProduct);
 }
 
 TEST_F(HidApiControllerFakeBusTest, WritesTheExactBytesAndHandsReportsOnInOrder)
@@ -111,8 +112,51 @@ TEST_F(HidApiControllerFakeBusTest, MarksAnUnpluggedDeviceBeforeTheNoticeAndFail
     hidtest::runEventsFor(1200); // two re-scans of a bus that has not changed
     EXPECT_EQ(notices, 2);
 
-    fakehid::plug("other", 0x1234, 0x0001, L"Keyboard", L"Maker");
+    fakehid::plug("other", 0x1234, 0x0001, "Keyboard", "Maker");
     ASSERT_TRUE(waitFor([&] { return notices == 3; }));
+}
+
+TEST_F(HidApiControllerFakeBusTest, ANodeWithoutRightsIsSkippedAndReportedOncePerAppearance)
+{
+    QStringList refused;
+    QObject::connect(controller.get(), &HidDeviceController::OnAccessDenied,
+                     [&](const QString& path) { refused << path; });
+    fakehid::denyAccess("tester");
+
+    // The next interface with the ids is handed out; the refusal is raised after the check-out.
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    EXPECT_EQ(held->ProductName(), device::BootloaderProduct);
+    EXPECT_TRUE(refused.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !refused.isEmpty(); }));
+    EXPECT_EQ(refused, QStringList{"tester"});
+
+    // Asked again and again while the node stays: said once.
+    HidDevice* none = nullptr;
+    EXPECT_FALSE(controller->CheckOutByID(none, kVid, kPid));
+    controller->CheckIn(held);
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    controller->CheckIn(held);
+    hidtest::runEventsFor(100);
+    EXPECT_EQ(refused.size(), 1);
+
+    // Unplugged and plugged again (now behind the bootloader, which stays held), still
+    // without rights: said again.
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    fakehid::unplug("tester");
+    ASSERT_TRUE(waitFor([&] { return notices == 2; }));
+    fakehid::plug("tester", kVid, kPid, device::TesterProduct, device::Manufacturer);
+    fakehid::denyAccess("tester");
+    ASSERT_TRUE(waitFor([&] { return notices == 3; }));
+    EXPECT_FALSE(controller->CheckOutByID(none, kVid, kPid));
+    ASSERT_TRUE(waitFor([&] { return refused.size() == 2; }));
+
+    // Once a rule gives the rights, the tester is handed out.
+    fakehid::denyAccess("tester", false);
+    ASSERT_TRUE(controller->CheckOutByID(none, kVid, kPid));
+    EXPECT_EQ(none->ProductName(), device::TesterProduct);
+    controller->CheckIn(none);
+    hidtest::runEventsFor(100);
+    EXPECT_EQ(refused.size(), 2);
 }
 
 TEST_F(HidApiControllerFakeBusTest, ANodeBackUnderTheSamePathIsSeenAsGoneAndNew)
@@ -125,7 +169,7 @@ TEST_F(HidApiControllerFakeBusTest, ANodeBackUnderTheSamePathIsSeenAsGoneAndNew)
     controller->CheckIn(held);
     ASSERT_TRUE(waitFor([&] { return notices == 3; }));
     ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
-    EXPECT_EQ(held->ProductName(), "Multifunction tester");
+    EXPECT_EQ(held->ProductName(), device::TesterProduct);
     EXPECT_TRUE(held->IsPluggedIn());
 }
 
@@ -140,7 +184,7 @@ TEST_F(HidApiControllerFakeBusTest, AnArrivalSeenWithARemovalGetsAPassOfItsOwn)
     fakehid::unplug("bootloader");
     // Between two scans the held tester restarts under another path.
     fakehid::unplug("tester");
-    fakehid::plug("firmware", kVid, kPid, L"Multifunction tester", L"Quorvex");
+    fakehid::plug("firmware", kVid, kPid, device::TesterProduct, device::Manufacturer);
     ASSERT_TRUE(waitFor([&] { return notices == 2; }));
     EXPECT_EQ(held, nullptr);
     ASSERT_TRUE(waitFor([&] { return notices == 3; }));

@@ -1,12 +1,10 @@
 #include "EventWait.h"
 #include "HidApiController.h"
+#include "TesterIdentity.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr quint16 kTesterVendor = 0x04D8;
-constexpr quint16 kTesterProduct = 0xF394;
 
 // Runs on any machine: the bus may hold other HID devices, but no tester.
 TEST(HidApiController, RaisesTheFirstNoticeFromTheEventLoopAndFindsNoTester)
@@ -18,14 +16,14 @@ TEST(HidApiController, RaisesTheFirstNoticeFromTheEventLoopAndFindsNoTester)
     EXPECT_EQ(notices, 0); // posted, not raised in the constructor
 
     ASSERT_TRUE(hidtest::waitFor([&] { return notices >= 1; }));
-    hid::HidDevice* device = reinterpret_cast<hid::HidDevice*>(&notices); // any non-null value
-    const bool found = controller->CheckOutByID(device, kTesterVendor, kTesterProduct);
+    hid::HidDevice* held = reinterpret_cast<hid::HidDevice*>(&notices); // any non-null value
+    const bool found = controller->CheckOutByID(held, device::VendorId, device::ProductId);
     if (found) {
-        EXPECT_EQ(device->VendorID(), kTesterVendor);
-        controller->CheckIn(device);
+        EXPECT_EQ(held->VendorID(), device::VendorId);
+        controller->CheckIn(held);
         GTEST_SKIP() << "a device with the tester's ids is plugged in";
     }
-    EXPECT_EQ(device, nullptr);
+    EXPECT_EQ(held, nullptr);
 
     // Re-scans of an unchanged bus raise nothing more (the bus here stays as it is).
     const int afterFirst = notices;

@@ -201,37 +201,4 @@ TEST_P(IniEncodings, ReadsAndKeepsTheFilesEncoding)
 INSTANTIATE_TEST_SUITE_P(Cases, IniEncodings, ::testing::ValuesIn(encodingCases),
                          CaseName());
 
-// The edition key as the main program reads it: only "Velko" exactly selects that edition.
-struct EditionCase {
-    const char* name;
-    const char* file; // nullptr: no settings file
-    const char* value;
-    bool velko;
-};
-
-const EditionCase editionCases[] = {
-    {"Velko", "[OEM]\r\nOEM=Velko\r\n", "Velko", true},
-    {"SectionAndKeyInOtherCase", "[oem]\r\noem=Velko\r\n", "Velko", true},
-    {"LowerCase", "[OEM]\r\nOEM=velko\r\n", "velko", false},
-    {"UpperCase", "[OEM]\r\nOEM=VELKO\r\n", "VELKO", false},
-    {"OtherBrand", "[OEM]\r\nOEM=Orskad\r\n", "Orskad", false},
-    {"EmptyValue", "[OEM]\r\nOEM=\r\n", "", false},
-    {"NoKey", "[Customer_Details]\r\nVIN=1\r\n", "", false},
-    {"NoFile", nullptr, "", false},
-};
-
-class IniEdition : public IniFixture, public ::testing::WithParamInterface<EditionCase> {};
-
-TEST_P(IniEdition, OnlyVelkoExactlySelectsThatEdition)
-{
-    if (GetParam().file)
-        writeFile(GetParam().file);
-    const QString brand = IniFile(path()).ReadString("OEM", "OEM", QString());
-    EXPECT_EQ(brand, QString::fromLatin1(GetParam().value));
-    EXPECT_EQ(brand == QLatin1String("Velko"), GetParam().velko);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, IniEdition, ::testing::ValuesIn(editionCases),
-                         CaseName());
-
 } // namespace

@@ -2,6 +2,9 @@
 #include "DialLayout.h"
 #include "ProgramInstruments.h"
 
+#include <QPainterPath>
+#include <QPainterPathStroker>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -114,36 +117,53 @@ TEST(AngularGaugeTest, MajorTicksLabelBothEndsWithTheDecimalComma)
     }
 }
 
-// Every text must be readable: labels inside the ticks and clear of their neighbours, the
-// caption on the face, in its lines, clear of the labels.
+// The tick marks as drawn, with the widest pen.
+QPainterPath tickMarks(const AngularGauge& gauge, const DialLayout& layout)
+{
+    QPainterPath lines;
+    const int majors = gauge.majorTickCount();
+    const int minors = gauge.minorTickCount();
+    const double step = (gauge.maximum() - gauge.minimum()) / (majors - 1);
+    for (int i = 0; i < majors; ++i) {
+        for (int j = 0; j <= (i + 1 < majors ? minors : 0); ++j) {
+            const double angle = gauge.angleForValue(gauge.majorTickValue(i) + j * step / (minors + 1));
+            lines.moveTo(layout.pointAt(angle, j == 0 ? DialLayout::kMajorInner : DialLayout::kMinorInner));
+            lines.lineTo(layout.pointAt(angle, DialLayout::kScaleOuter));
+        }
+    }
+    QPainterPathStroker pen;
+    pen.setWidth(2.2);
+    return pen.createStroke(lines);
+}
+
+// Every text must be readable: labels clear of the ticks and of their neighbours, the caption
+// on the face, in its lines, clear of the labels and the ticks.
 TEST(AngularGaugeTest, DialTextsNeitherCollideNorTouchTheTicks)
 {
     for (const GaugeSample& sample : programGauges()) {
         const auto& gauge = sample.gauge;
         const DialLayout layout(*gauge, gauge->rect());
-        ASSERT_EQ(layout.labels.size(), gauge->majorTickCount()) << sample.name;
-        EXPECT_GE(layout.labelFont.pixelSize(), 9) << sample.name;
-        const double tickInner = DialLayout::kMajorInner * layout.radius;
+        const std::string& name = sample.name;
+        const QPainterPath ticks = tickMarks(*gauge, layout);
+        ASSERT_EQ(layout.labels.size(), gauge->majorTickCount()) << name;
+        EXPECT_GE(layout.labelFont.pixelSize(), 9) << name;
         for (int i = 0; i < layout.labels.size(); ++i) {
             const QRectF& rect = layout.labels[i].rect;
-            for (const QPointF& corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
-                const QPointF d = corner - layout.centre;
-                EXPECT_LT(std::hypot(d.x(), d.y()), tickInner)
-                    << sample.name << " label " << i;
-            }
+            EXPECT_FALSE(ticks.intersects(rect)) << name << " label " << i;
             if (i > 0) {
-                EXPECT_FALSE(rect.intersects(layout.labels[i - 1].rect))
-                    << sample.name << " labels " << i - 1 << " and " << i;
+                EXPECT_FALSE(rect.intersects(layout.labels[i - 1].rect)) << name << " labels " << i - 1 << " and " << i;
             }
         }
-        EXPECT_EQ(layout.captionLines, gauge->caption().split("\r\n")) << sample.name;
-        EXPECT_GE(layout.captionFont.pixelSize(), 11) << sample.name;
+        EXPECT_EQ(layout.captionLines, gauge->caption().split("\r\n")) << name;
+        EXPECT_GE(layout.captionFont.pixelSize(), 11) << name;
         for (const QRectF& line : layout.captionRects) {
-            EXPECT_LT(line.bottom() - layout.centre.y(), DialLayout::kMajorInner * layout.radius)
-                << sample.name;
+            for (const QPointF& corner : {line.topLeft(), line.topRight(), line.bottomLeft(), line.bottomRight()}) {
+                const QPointF d = corner - layout.centre;
+                EXPECT_LT(std::hypot(d.x(), d.y()), DialLayout::kBezelInner * layout.radius) << name;
+            }
+            EXPECT_FALSE(ticks.intersects(line)) << name;
             for (const DialLayout::TickLabel& label : layout.labels)
-                EXPECT_FALSE(label.rect.intersects(line))
-                    << sample.name << " caption covers " << label.text.toStdString();
+                EXPECT_FALSE(label.rect.intersects(line)) << name << " caption covers " << label.text.toStdString();
         }
     }
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 // Readings given in turn, so that the peak hand keeps the highest; `maximum` goes to the
@@ -65,6 +67,16 @@ void addSamples(const Row& rows, const char* code, Make make)
         ADD_FAILURE() << "no readings for the instrument of " << code;
 }
 
+template <class Sample>
+auto takeNamed(std::vector<Sample> samples, const std::string& name)
+{
+    for (Sample& sample : samples) {
+        if (sample.name == name)
+            return std::move(sample);
+    }
+    throw std::invalid_argument("no instrument sample " + name);
+}
+
 } // namespace
 
 std::vector<GaugeSample> programGauges()
@@ -103,4 +115,14 @@ std::vector<BarSample> programBars()
             });
     }
     return samples;
+}
+
+std::unique_ptr<instruments::AngularGauge> programGauge(const std::string& name)
+{
+    return takeNamed(programGauges(), name).gauge;
+}
+
+std::unique_ptr<instruments::SegmentedBar> programBar(const std::string& name)
+{
+    return takeNamed(programBars(), name).bar;
 }

@@ -22,3 +22,8 @@ struct BarSample {
 // A gauge or bar of the program without readings here is a failure of the calling test.
 std::vector<GaugeSample> programGauges();
 std::vector<BarSample> programBars();
+
+// One of them by its name ("oil", "m003", "loss_40" ...); an unknown name throws
+// std::invalid_argument.
+std::unique_ptr<instruments::AngularGauge> programGauge(const std::string& name);
+std::unique_ptr<instruments::SegmentedBar> programBar(const std::string& name);

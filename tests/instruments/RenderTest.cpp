@@ -120,9 +120,7 @@ TEST(RenderTest, BarsLightTheirBlocksAndDimTheRest)
 // Drawn through a picture into a larger target, as a report does: the dial scales as a whole.
 TEST(RenderTest, GaugeDrawsIntoAPictureAtAnySize)
 {
-    const std::vector<GaugeSample> gauges = programGauges();
-    ASSERT_FALSE(gauges.empty());
-    const auto& gauge = gauges.front().gauge;
+    const auto gauge = programGauge("oil");
     QPicture picture;
     const QRectF target(0, 0, 446, 466);
     {
@@ -135,7 +133,7 @@ TEST(RenderTest, GaugeDrawsIntoAPictureAtAnySize)
         QPainter painter(&image);
         picture.play(&painter);
     }
-    image.save(keepPath(QStringLiteral("instruments-%1-picture-2x.png").arg(QString::fromStdString(gauges.front().name))));
+    image.save(keepPath(QStringLiteral("instruments-oil-picture-2x.png")));
     const DialLayout layout(*gauge, target);
     const QPointF tip = layout.toTarget.map(layout.pointAt(gauge->angleForValue(gauge->value()), 0.6));
     EXPECT_TRUE(anyAround(image, tip, dark));

@@ -3,6 +3,7 @@
 #include "TForm2.h"
 #include "TForm3.h"
 
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -11,17 +12,31 @@
 
 // What a user and the settings file see of each details dialog, written out independently
 // of the dialogs' own tables.
+struct FieldCase {
+    const char* editName;
+    const char* prompt;
+    const char* key; // in the dialog's section
+    QRect geometry;
+};
+
+struct LayoutCase {
+    const char* windowName;
+    const char* caption;
+    const char* section;
+    std::array<FieldCase, 6> fields;
+};
+
 struct DialogCase {
     const char* name;
     std::unique_ptr<DetailsDialog> (*create)(const QString& appDir);
-    ini::IniFile& (*settingsOf)(DetailsDialog& dialog);
-    DetailsLayout layout;
+    TesterSettings& (*settingsOf)(DetailsDialog& dialog);
+    LayoutCase layout;
 };
 
 inline const DialogCase dialogCases[] = {
     {"Customer",
      [](const QString& appDir) -> std::unique_ptr<DetailsDialog> { return std::make_unique<TForm2>(appDir); },
-     [](DetailsDialog& dialog) -> ini::IniFile& { return static_cast<TForm2&>(dialog).CustomerIni(); },
+     [](DetailsDialog& dialog) -> TesterSettings& { return static_cast<TForm2&>(dialog).CustomerIni(); },
      {"Form2",
       "Customer details edition",
       "Customer_Details",
@@ -35,7 +50,7 @@ inline const DialogCase dialogCases[] = {
       }}}},
     {"Workshop",
      [](const QString& appDir) -> std::unique_ptr<DetailsDialog> { return std::make_unique<TForm3>(appDir); },
-     [](DetailsDialog& dialog) -> ini::IniFile& { return static_cast<TForm3&>(dialog).WorkshopIni(); },
+     [](DetailsDialog& dialog) -> TesterSettings& { return static_cast<TForm3&>(dialog).WorkshopIni(); },
      {"Form3",
       "Workshop details edition",
       "Workshop_Details",

@@ -128,7 +128,7 @@ TEST_P(DetailsDialogTest, HasItsFixedLayout)
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
-    EXPECT_EQ(GetParam().settingsOf(*dialog).FileName(), iniPath());
+    EXPECT_EQ(GetParam().settingsOf(*dialog).path(), iniPath());
 
     for (std::size_t i = 0; i < GetParam().layout.fields.size(); ++i) {
         ui::PromptEdit* box = edit(*dialog, i);
@@ -162,7 +162,7 @@ TEST_P(DetailsDialogTest, OpensOnCancelAndTabsThroughTheBoxesToSave)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     std::vector<QString> expected{"btnSetupCancel"};
-    for (const DetailsField& field : GetParam().layout.fields)
+    for (const FieldCase& field : GetParam().layout.fields)
         expected.push_back(QString::fromLatin1(field.editName));
     expected.push_back("btnSetupSave");
     expected.push_back("btnSetupCancel");

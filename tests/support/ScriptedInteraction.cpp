@@ -23,6 +23,16 @@ void ScriptedInteraction::shown(QDialog& window)
         window.reject();
 }
 
+QStringList ScriptedInteraction::printerNames() const
+{
+    return systemPrinters ? ReportInteraction::printerNames() : printers;
+}
+
+QString ScriptedInteraction::defaultPrinterName() const
+{
+    return systemPrinters ? ReportInteraction::defaultPrinterName() : printers.value(0);
+}
+
 void ScriptedInteraction::preparePrinter(QPrinter& printer)
 {
     if (prepare)

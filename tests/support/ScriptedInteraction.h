@@ -11,10 +11,10 @@
 class QDialog;
 class QPrinter;
 
-// Stands in for the person at the report windows and for the printers. Each window is known
-// by its objectName ("OutputOptions", "ReportStatus", "ReportPreview", "SaveAsDialog",
-// "PrintDialog"); a window without a scripted action is cancelled, so no test hangs (the
-// status window is left to run).
+// Stands in for the person at the report windows and, unless told otherwise, for the printers.
+// Each window is known by its objectName ("OutputOptions", "ReportStatus", "ReportPreview",
+// "SaveAsDialog", "PrintDialog"); a window without a scripted action is cancelled, so no test
+// hangs (the status window is left to run).
 class ScriptedInteraction : public report::ReportInteraction {
 public:
     using Action = std::function<void(QDialog& window)>;
@@ -25,11 +25,12 @@ public:
     QStringList statusTexts;
 
     QStringList printers;
+    bool systemPrinters = false; // the print system's own printers instead of `printers`
     std::function<void(QPrinter&)> prepare;
 
     void shown(QDialog& window) override;
-    QStringList printerNames() const override { return printers; }
-    QString defaultPrinterName() const override { return printers.value(0); }
+    QStringList printerNames() const override;
+    QString defaultPrinterName() const override;
     void preparePrinter(QPrinter& printer) override;
 
     // Clicks the button with this objectName inside `window`.

@@ -1,6 +1,6 @@
 #include "SimTester.h"
 
-namespace hid::sim {
+namespace sim {
 
 namespace {
 
@@ -11,7 +11,7 @@ const QLatin1String kPrefix("KRV52_");
 } // namespace
 
 SimTester::SimTester(QString product, QString vendor)
-    : SimHidDevice(kVendorId, kProductId, std::move(product), std::move(vendor))
+    : SimHidDevice(device::VendorId, device::ProductId, std::move(product), std::move(vendor))
 {
 }
 
@@ -54,4 +54,4 @@ void SimTester::onOutputReport(const QByteArray& report)
         sendInputReport(makeReply(*reply));
 }
 
-} // namespace hid::sim
+} // namespace sim

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
-namespace hid::sim {
+namespace sim {
+
+using hid::HidCaps;
+using hid::HidDevice;
+using hid::HidDeviceController;
 
 // The HidDevice that a holder gets for a simulated device.
 class SimHidHandle final : public HidDevice {
@@ -223,4 +227,4 @@ void SimHidBus::pump()
     schedulePump();
 }
 
-} // namespace hid::sim
+} // namespace sim

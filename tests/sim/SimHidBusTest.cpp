@@ -1,5 +1,6 @@
 #include "EventWait.h"
 #include "SimHidBus.h"
+#include "TesterIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,17 @@ namespace {
 
 using hid::HidDevice;
 using hid::HidDeviceController;
-using hid::sim::SimHidBus;
-using hid::sim::SimHidDevice;
+using sim::SimHidBus;
+using sim::SimHidDevice;
 using hidtest::runEventsFor;
 using hidtest::waitFor;
 
-constexpr quint16 kVid = 0x04D8;
-constexpr quint16 kPid = 0xF394;
+constexpr quint16 kVid = device::VendorId;
+constexpr quint16 kPid = device::ProductId;
 
 std::shared_ptr<SimHidDevice> device(const char* product, quint16 vid = kVid, quint16 pid = kPid)
 {
-    return std::make_shared<SimHidDevice>(vid, pid, QString::fromLatin1(product), QStringLiteral("Quorvex"));
+    return std::make_shared<SimHidDevice>(vid, pid, QString::fromLatin1(product), device::Manufacturer);
 }
 
 struct Report {
@@ -122,7 +123,7 @@ TEST_F(SimHidBusTest, HandsOutTheFirstFreeDeviceWithTheIdsInPlugOrder)
     EXPECT_FALSE(bus.CheckOutByID(d3, kVid, kPid));
     EXPECT_EQ(d3, nullptr);
     EXPECT_EQ(d1->ProductName(), "first");
-    EXPECT_EQ(d1->VendorName(), "Quorvex");
+    EXPECT_EQ(d1->VendorName(), device::Manufacturer);
     EXPECT_EQ(d2->ProductName(), "second");
     EXPECT_EQ(d1->VendorID(), kVid);
     EXPECT_EQ(d1->ProductID(), kPid);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace hid::sim {
+namespace sim {
 
 class SimHidBus;
 
@@ -73,7 +73,7 @@ private:
 // its previous one has returned. Check-out takes the devices in the order plugged.
 // Writes are recorded only through a checked-out handle of a plugged-in device; a write to a
 // device that has been unplugged fails. Main thread only.
-class SimHidBus : public HidDeviceController {
+class SimHidBus : public hid::HidDeviceController {
     Q_OBJECT
 public:
     explicit SimHidBus(QObject* parent = nullptr);
@@ -94,8 +94,8 @@ public:
     const QList<QByteArray>& allWrittenReports() const { return allWritten_; }
     void clearWrittenReports() { allWritten_.clear(); }
 
-    bool CheckOutByID(HidDevice*& device, quint16 vendorId, quint16 productId) override;
-    void CheckIn(HidDevice*& device) override;
+    bool CheckOutByID(hid::HidDevice*& device, quint16 vendorId, quint16 productId) override;
+    void CheckIn(hid::HidDevice*& device) override;
 
 private:
     friend class SimHidDevice;
@@ -112,4 +112,4 @@ private:
     QList<QByteArray> allWritten_;
 };
 
-} // namespace hid::sim
+} // namespace sim

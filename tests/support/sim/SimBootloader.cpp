@@ -4,12 +4,10 @@
 
 #include <memory>
 
-namespace hid::sim {
+namespace sim {
 
 namespace {
 
-constexpr quint16 kVendorId = 0x04D8;
-constexpr quint16 kProductId = 0xF394;
 constexpr quint8 kCommandMarker = 0x0F;
 constexpr int kReplyDataLength = 64;
 
@@ -25,7 +23,7 @@ quint32 littleEndian(const QByteArray& report, int at, int bytes)
 } // namespace
 
 SimBootloader::SimBootloader(QString product)
-    : SimHidDevice(kVendorId, kProductId, std::move(product), QStringLiteral("Quorvex")),
+    : SimHidDevice(device::VendorId, device::ProductId, std::move(product), device::Manufacturer),
       memory_(MemoryEnd / 2 * 3, 0xFF)
 {
 }
@@ -139,4 +137,4 @@ void SimBootloader::reply(quint8 code, std::chrono::microseconds extraDelay)
     });
 }
 
-} // namespace hid::sim
+} // namespace sim

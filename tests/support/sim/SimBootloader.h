@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimHidBus.h"
+#include "TesterIdentity.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,7 +11,7 @@
 #include <set>
 #include <vector>
 
-namespace hid::sim {
+namespace sim {
 
 // The tester's USB HID bootloader on the simulated bus, with a model of its program memory:
 // program addresses count 2 units per 24-bit instruction word, and memory is read and written
@@ -32,7 +33,7 @@ public:
     static constexpr quint8 CmdProgram = 0x0B;
     static constexpr quint8 CmdErase = 0x15;
 
-    explicit SimBootloader(QString product = QStringLiteral("USB HID Bootloader"));
+    explicit SimBootloader(QString product = device::BootloaderProduct);
 
     // --- Program memory ---------------------------------------------------------------
     // `words` words from `address` (even), 3 bytes each; words outside the model read 0xFF.
@@ -87,4 +88,4 @@ private:
     quint32 programRemaining_ = 0;
 };
 
-} // namespace hid::sim
+} // namespace sim

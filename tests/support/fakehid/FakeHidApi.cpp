@@ -2,6 +2,8 @@
 
 #include <hidapi.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -27,6 +29,7 @@ struct Interface {
     unsigned short productId;
     std::wstring product;
     std::wstring manufacturer;
+    bool denied = false;
 };
 
 struct State {
@@ -35,6 +38,7 @@ struct State {
     std::vector<Interface> interfaces;
     std::set<hid_device*> handles;
     std::map<std::string, QList<QByteArray>> written;
+    std::map<std::string, std::function<void(const QByteArray&)>> responders;
 };
 
 State& state()
@@ -60,14 +64,31 @@ void reset()
     std::lock_guard lock(s.mutex);
     s.interfaces.clear();
     s.written.clear();
+    s.responders.clear();
 }
 
-void plug(const std::string& path, unsigned short vendorId, unsigned short productId, const wchar_t* product,
-          const wchar_t* manufacturer)
+void plug(const std::string& path, unsigned short vendorId, unsigned short productId, const QString& product,
+          const QString& manufacturer)
 {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    s.interfaces.push_back({path, vendorId, productId, product, manufacturer});
+    s.interfaces.push_back({path, vendorId, productId, product.toStdWString(), manufacturer.toStdWString()});
+}
+
+void denyAccess(const std::string& path, bool denied)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    for (Interface& i : s.interfaces)
+        if (i.path == path)
+            i.denied = denied;
+}
+
+void setResponder(const std::string& path, std::function<void(const QByteArray& written)> responder)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.responders[path] = std::move(responder);
 }
 
 void breakOpenHandles(const std::string& path)
@@ -180,10 +201,16 @@ hid_device* hid_open_path(const char* path)
 {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    const bool listed = std::any_of(s.interfaces.begin(), s.interfaces.end(),
-                                    [&](const Interface& i) { return i.path == path; });
-    if (!listed)
+    const auto listed = std::find_if(s.interfaces.begin(), s.interfaces.end(),
+                                     [&](const Interface& i) { return i.path == path; });
+    if (listed == s.interfaces.end()) {
+        errno = ENOENT;
         return nullptr;
+    }
+    if (listed->denied) {
+        errno = EACCES;
+        return nullptr;
+    }
     auto* handle = new hid_device{path, {}, false};
     s.handles.insert(handle);
     return handle;
@@ -200,10 +227,18 @@ void hid_close(hid_device* dev)
 int hid_write(hid_device* dev, const unsigned char* data, size_t length)
 {
     State& s = state();
-    std::lock_guard lock(s.mutex);
-    if (dev->broken)
-        return -1;
-    s.written[dev->path].append(QByteArray(reinterpret_cast<const char*>(data), qsizetype(length)));
+    const QByteArray report(reinterpret_cast<const char*>(data), qsizetype(length));
+    std::function<void(const QByteArray&)> responder;
+    {
+        std::lock_guard lock(s.mutex);
+        if (dev->broken)
+            return -1;
+        s.written[dev->path].append(report);
+        if (const auto it = s.responders.find(dev->path); it != s.responders.end())
+            responder = it->second;
+    }
+    if (responder)
+        responder(report);
     return int(length);
 }
 

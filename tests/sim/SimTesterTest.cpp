@@ -1,5 +1,6 @@
 #include "EventWait.h"
 #include "SimTester.h"
+#include "TesterIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@ namespace {
 
 using hid::HidDevice;
 using hid::HidDeviceController;
-using hid::sim::SimHidBus;
-using hid::sim::SimTester;
+using sim::SimHidBus;
+using sim::SimTester;
 using hidtest::waitFor;
 
 class SimTesterTest : public ::testing::Test {
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         bus.plug(tester);
-        ASSERT_TRUE(bus.CheckOutByID(held, SimTester::kVendorId, SimTester::kProductId));
+        ASSERT_TRUE(bus.CheckOutByID(held, device::VendorId, device::ProductId));
         QObject::connect(&bus, &HidDeviceController::OnDeviceData,
                          [this](HidDevice*, quint8, const QByteArray& data) { replies.append(data); });
     }
@@ -49,13 +50,13 @@ protected:
 
 TEST_F(SimTesterTest, ShowsItselfAsTheRunningFirmware)
 {
-    EXPECT_EQ(held->ProductName(), "Multifunction tester");
-    EXPECT_EQ(held->VendorName(), "Quorvex");
+    EXPECT_EQ(held->ProductName(), device::TesterProduct);
+    EXPECT_EQ(held->VendorName(), device::Manufacturer);
     EXPECT_EQ(held->Caps().OutputReportByteLength, 65);
-    const SimTester other("USB HID Bootloader");
-    EXPECT_EQ(other.product(), "USB HID Bootloader");
-    EXPECT_EQ(other.vendorId(), 0x04D8);
-    EXPECT_EQ(other.productId(), 0xF394);
+    const SimTester other(device::BootloaderProduct);
+    EXPECT_EQ(other.product(), device::BootloaderProduct);
+    EXPECT_EQ(other.vendorId(), device::VendorId);
+    EXPECT_EQ(other.productId(), device::ProductId);
 }
 
 TEST_F(SimTesterTest, RecordsEveryCommandAndAnswersOnlyWhatItWasTold)

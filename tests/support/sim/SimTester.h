@@ -1,11 +1,12 @@
 #pragma once
 
 #include "SimHidBus.h"
+#include "TesterIdentity.h"
 
 #include <QHash>
 #include <QStringList>
 
-namespace hid::sim {
+namespace sim {
 
 // The tester running its firmware, on the simulated bus. Each output report carries a command
 // in bytes 1 to 11 ("KRV52_" + four-character code + "|"); the tester records every command
@@ -13,13 +14,9 @@ namespace hid::sim {
 // reports of 64 data bytes. Main thread only.
 class SimTester : public SimHidDevice {
 public:
-    static constexpr quint16 kVendorId = 0x04D8;
-    static constexpr quint16 kProductId = 0xF394;
-
     // The strings of the running firmware by default; others make a device with the tester's
     // ids that a program must not recognise.
-    explicit SimTester(QString product = QStringLiteral("Multifunction tester"),
-                       QString vendor = QStringLiteral("Quorvex"));
+    explicit SimTester(QString product = device::TesterProduct, QString vendor = device::Manufacturer);
 
     // The commands received, in order, as the 11 characters of bytes 1 to 11.
     const QStringList& commands() const { return commands_; }
@@ -45,4 +42,4 @@ private:
     QHash<QString, QString> replies_;
 };
 
-} // namespace hid::sim
+} // namespace sim

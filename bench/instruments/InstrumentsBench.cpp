@@ -1,0 +1,114 @@
+// One reading's repaint of a gauge and of a segmented bar, drawn whole as vectors (what every
+// repaint cost while the widgets kept nothing) against the widget's own repaint, which copies
+// the still parts from pixels and draws only what moves. Both paint into the same image; the
+// widget's repaint also carries QWidget::render's own work, so its figure is an upper bound.
+#include "AngularGauge.h"
+#include "SegmentedBar.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using instruments::AngularGauge;
+using instruments::SegmentedBar;
+
+enum class Dial { Oil, CommonRail };
+
+// As on the live screens: the oil dial, and the common-rail dial with its four arcs and a
+// caption of two lines, each with its peak hand.
+std::unique_ptr<AngularGauge> makeGauge(Dial dial)
+{
+    auto gauge = std::make_unique<AngularGauge>();
+    gauge->resize(223, 233);
+    if (dial == Dial::Oil) {
+        gauge->setScale(0, 10);
+        gauge->setMajorTickCount(11);
+        gauge->setCaption(QStringLiteral("OIL Pressure"));
+    } else {
+        gauge->setScale(0, 2000);
+        gauge->setMajorTickCount(9);
+        gauge->setCaption(QStringLiteral("High pressure\r\nDiesel"));
+        gauge->setRanges({{0.125, QColor(255, 0, 0)}, {0.075, QColor(0, 255, 0)}, {0.3, QColor(30, 144, 255)},
+                          {0.5, QColor(0, 255, 0)}});
+    }
+    gauge->addPeakHand(QStringLiteral("peak"), 2000);
+    return gauge;
+}
+
+std::unique_ptr<SegmentedBar> makeLossBar()
+{
+    auto bar = std::make_unique<SegmentedBar>();
+    bar->resize(433, 49);
+    bar->setBands({{QColor(0, 255, 0), 10}, {QColor(0, 100, 0), 30}, {QColor(255, 255, 0), 30}, {QColor(255, 0, 0), 30}},
+                  SegmentedBar::BandMode::Gradient);
+    return bar;
+}
+
+QImage target(const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(221, 229, 238));
+    return image;
+}
+
+// Readings that move the hand, or light another block, every time.
+double reading(int64_t i, double maximum)
+{
+    return maximum * (i % 2 ? 0.37 : 0.62);
+}
+
+enum class Path { DrawnWhole, WidgetRepaint };
+
+template <class Instrument>
+void repaintEachReading(benchmark::State& state, Instrument& instrument, Path path)
+{
+    QImage image = target(instrument.size());
+    int64_t i = 0;
+    for (auto _ : state) {
+        instrument.SetValue(reading(i++, instrument.maximum()));
+        QPainter painter(&image);
+        if (path == Path::DrawnWhole)
+            instrument.paint(painter, QRectF(instrument.rect()));
+        else
+            instrument.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+void Gauge(benchmark::State& state, Dial dial, Path path)
+{
+    const auto gauge = makeGauge(dial);
+    repaintEachReading(state, *gauge, path);
+}
+BENCHMARK_CAPTURE(Gauge, oil_drawn_whole, Dial::Oil, Path::DrawnWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Gauge, oil_widget_repaint, Dial::Oil, Path::WidgetRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Gauge, common_rail_drawn_whole, Dial::CommonRail, Path::DrawnWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Gauge, common_rail_widget_repaint, Dial::CommonRail, Path::WidgetRepaint)
+    ->Unit(benchmark::kMicrosecond);
+
+void LossBar(benchmark::State& state, Path path)
+{
+    const auto bar = makeLossBar();
+    repaintEachReading(state, *bar, path);
+}
+BENCHMARK_CAPTURE(LossBar, drawn_whole, Path::DrawnWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LossBar, widget_repaint, Path::WidgetRepaint)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,110 @@
+// A tester on the bus that the system refuses to open for the user: both windows, over the
+// real HID controller and a fake hidapi, say so once on standard error and in their log.
+#include "FakeHidApi.h"
+#include "HidApiController.h"
+#include "MessageBoxRecorder.h"
+#include "TForm1.h"
+#include "TPrincipal.h"
+#include "TesterIdentity.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+bool runUntil(const std::function<bool()>& done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+void pump(int ms)
+{
+    runUntil([] { return false; }, ms);
+}
+
+qsizetype occurrences(const QStringList& lines, const QString& part)
+{
+    return std::count_if(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(part); });
+}
+
+class AccessRefusalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        fakehid::reset();
+        fakehid::plug("/dev/hidraw7", device::VendorId, device::ProductId, device::TesterProduct, device::Manufacturer);
+        fakehid::denyAccess("/dev/hidraw7");
+        testing::internal::CaptureStderr();
+    }
+
+    // What the program wrote to standard error, as lines that name the node.
+    QStringList refusalsOnStandardError()
+    {
+        const QString all = QString::fromStdString(testing::internal::GetCapturedStderr());
+        QStringList lines = all.split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) { return !line.contains(QLatin1String("/dev/hidraw7")); });
+        return lines;
+    }
+
+    // The line that names the node and the rule in the program folder.
+    QString expectedLine() const
+    {
+        return QStringLiteral("No access to the tester at /dev/hidraw7: the system refuses to open it. Install the "
+                              "udev rule %1 into /etc/udev/rules.d (see README), then plug the tester in again.")
+            .arg(dir.filePath(QStringLiteral("70-quorvex-tester.rules")));
+    }
+
+    QTemporaryDir dir;
+    MessageBoxRecorder boxes;
+};
+
+TEST_F(AccessRefusalTest, MainWindowSaysItOnceAfterItsWaitingLine)
+{
+    hid::HidApiController controller;
+    Form1Options options;
+    options.executablePath = dir.filePath(QStringLiteral("Tarnvale.exe"));
+    TForm1 form(controller, options);
+    const auto refusalsLogged = [&] { return occurrences(form.logLines(), QStringLiteral("/dev/hidraw7")); };
+    ASSERT_TRUE(runUntil([&] { return refusalsLogged() == 1; }));
+    EXPECT_EQ(form.logLines(), (QStringList{QStringLiteral("En attente de l'appareil ...."), expectedLine()}));
+
+    // The next pass clears the log, as every pass without a tester does; nothing is said again.
+    fakehid::plug("mouse", 0x046D, 0xC077, "Mouse", "Maker");
+    ASSERT_TRUE(runUntil([&] { return refusalsLogged() == 0; }));
+    pump(700);
+    EXPECT_EQ(form.logLines(), QStringList{QStringLiteral("En attente de l'appareil ....")});
+    EXPECT_EQ(refusalsOnStandardError(), QStringList{expectedLine()});
+    EXPECT_EQ(form.statusPanelText(0), "En attente de l'appareil ....");
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(AccessRefusalTest, FlasherSaysItOnceWhileItWaits)
+{
+    hid::HidApiController controller;
+    TPrincipal window(controller, dir.path(), {});
+    const auto log = [&] { return TPrincipal::lines(window.Memo1); };
+    ASSERT_TRUE(runUntil([&] { return occurrences(log(), QStringLiteral("/dev/hidraw7")) == 1; }));
+
+    fakehid::plug("mouse", 0x046D, 0xC077, "Mouse", "Maker");
+    ASSERT_TRUE(runUntil([&] { return occurrences(log(), QStringLiteral("Esperando dispositivo ....")) == 2; }));
+    pump(700);
+    EXPECT_EQ(log(), (QStringList{QStringLiteral("Esperando dispositivo ...."), expectedLine(),
+                                  QStringLiteral("Esperando dispositivo ....")}));
+    EXPECT_EQ(refusalsOnStandardError(), QStringList{expectedLine()});
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+} // namespace

@@ -1,0 +1,252 @@
+// The built programs as a workshop gets them: installed into an empty folder, the program
+// folder copied elsewhere, and run from the copy with the fake hidapi library in place of the
+// system's, an update server on 127.0.0.1 and a user's clicks.
+#include "FtpTestServer.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+namespace {
+
+const QString kRule = QStringLiteral("70-quorvex-tester.rules");
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// One Intel HEX data record of `bytes` at `address`.
+QByteArray hexRecord(quint16 address, const QByteArray& bytes)
+{
+    QByteArray record = QByteArray(1, char(bytes.size())) + char(address >> 8) + char(address & 0xFF) + '\0' + bytes;
+    quint8 sum = 0;
+    for (char byte : record)
+        sum += quint8(byte);
+    return ':' + (record + char(quint8(-sum))).toHex().toUpper() + "\r\n";
+}
+
+// A short process, run to its end.
+int run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+        QByteArray* output)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    *output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+class InstalledProgramsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        // A program that the main program starts is reparented to this test, which can then
+        // wait for it and read its exit code.
+        ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        install();
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* process : {&tarnvale, &other}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+        if (flasherPid > 0 && !flasherExit) {
+            ::kill(flasherPid, SIGKILL);
+            ::waitpid(flasherPid, nullptr, 0);
+        }
+    }
+
+    // The install step into an empty folder (staged below the test's folder, so the rule for
+    // the system lands there too), then the program folder copied to a folder of its own.
+    void install()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DESTDIR"), tmp.filePath(QStringLiteral("stage")));
+        QByteArray output;
+        ASSERT_EQ(run(QStringLiteral(TARNVALE_CMAKE),
+                      {QStringLiteral("--install"), QStringLiteral(TARNVALE_BUILD_DIR), QStringLiteral("--prefix"),
+                       QStringLiteral("/opt/tarnvale")},
+                      environment, &output),
+                  0)
+            << output.toStdString();
+        const QDir installed(tmp.filePath(QStringLiteral("stage/opt/tarnvale/bin")));
+        ASSERT_EQ(installed.entryList(QDir::Files, QDir::Name),
+                  (QStringList{kRule, QStringLiteral("Korlune.exe"), QStringLiteral("Tarnvale.exe")}))
+            << output.toStdString();
+        ASSERT_EQ(fileBytes(tmp.filePath(QStringLiteral("stage/etc/udev/rules.d/") + kRule)),
+                  fileBytes(QStringLiteral(TARNVALE_UDEV_RULE_SOURCE)));
+
+        programs = tmp.filePath(QStringLiteral("programs"));
+        ASSERT_TRUE(QDir().mkpath(programs));
+        for (const QString& name : installed.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(installed.filePath(name), programs + QLatin1Char('/') + name));
+    }
+
+    // The environment of a run: the fake hidapi first on the library path, with its scenario,
+    // the offscreen platform, and the clicks of the test input plugin.
+    QProcessEnvironment environment(const QByteArray& scenario)
+    {
+        const QString hid = tmp.filePath(QStringLiteral("hid"));
+        writeFile(hid + QStringLiteral("/scenario"), scenario);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString libraries = environment.value(QStringLiteral("LD_LIBRARY_PATH"));
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"),
+                           QStringLiteral(TARNVALE_FAKEHID_DIR) +
+                               (libraries.isEmpty() ? QString() : QLatin1Char(':') + libraries));
+        environment.insert(QStringLiteral("FAKEHID_SCENARIO"), hid + QStringLiteral("/scenario"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(TARNVALE_TEST_PLUGINS_DIR));
+        environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"),
+                           QStringLiteral("tarnvaleclicker:pnlUpdate+QMessageBox"));
+        return environment;
+    }
+
+    // Starts a program of the copied folder from another current folder.
+    void start(QProcess& process, const QString& name, const QProcessEnvironment& environment)
+    {
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(tmp.path());
+        process.start(programs + QLatin1Char('/') + name, {});
+        ASSERT_TRUE(process.waitForStarted(10000)) << name.toStdString();
+    }
+
+    // The records that the fake hidapi kept of the runs of `program`.
+    QStringList records(const QString& program) const
+    {
+        return QDir(tmp.filePath(QStringLiteral("hid"))).entryList({program + QStringLiteral("-*.record")});
+    }
+    QList<QByteArrayList> recordLines(const QString& record) const
+    {
+        QList<QByteArrayList> lines;
+        for (const QByteArray& line : fileBytes(tmp.filePath(QStringLiteral("hid/")) + record).split('\n'))
+            if (!line.isEmpty())
+                lines << line.split('\t');
+        return lines;
+    }
+
+    QTemporaryDir tmp;
+    QString programs;
+    QProcess tarnvale;
+    QProcess other;
+    qint64 flasherPid = 0;
+    std::optional<int> flasherExit;
+};
+
+TEST_F(InstalledProgramsTest, UpdateRoadEndsInTheFlasherBesideTheMainProgram)
+{
+    // The update server: no newer program, and the firmware of model 1.
+    QByteArray raw;
+    for (int i = 0; i < 16; ++i)
+        raw += char(0x10 + i);
+    const QByteArray image = hexRecord(0, raw.left(8)) + hexRecord(8, raw.mid(8)) + ":00000001FF\r\n";
+    QTemporaryDir serverRoot;
+    writeFile(serverRoot.filePath(QStringLiteral("quorvex/tarnvale/version.ini")), "[PC_Version]\r\nVersion=0\r\n");
+    writeFile(serverRoot.filePath(QStringLiteral("quorvex/tarnvale/firmware/model_1/Quorvex.hex")), image);
+    FtpTestServer::Options options;
+    options.user = QStringLiteral("workshop");
+    options.password = QStringLiteral("pw-3k");
+    FtpTestServer server(serverRoot.path(), options);
+    QString error;
+    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+    writeFile(programs + QStringLiteral("/Tester.ini"),
+              "[Update_Server]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(server.port()) +
+                  "\r\nUser=workshop\r\nPassword=pw-3k\r\n");
+
+    // The tester answers the version handshake with its logo number only, which shows the
+    // update button; the user clicks it. The flasher then finds the bootloader on the bus.
+    start(tarnvale, QStringLiteral("Tarnvale.exe"),
+          environment("Tarnvale.exe tester tester-1 RMLO=KRV52_RMLO|00001\n"
+                      "Korlune.exe bootloader bootloader-1\n"));
+
+    QDeadlineTimer deadline(60000);
+    while (!flasherExit && !deadline.hasExpired() && tarnvale.state() == QProcess::Running) {
+        QThread::msleep(50);
+        const QStringList flasher = records(QStringLiteral("Korlune.exe"));
+        if (flasherPid == 0 && !flasher.isEmpty())
+            flasherPid = flasher.front().section(QLatin1Char('-'), 1).section(QLatin1Char('.'), 0, 0).toLongLong();
+        int status = 0;
+        if (flasherPid > 0 && ::waitpid(pid_t(flasherPid), &status, WNOHANG) == flasherPid)
+            flasherExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ASSERT_TRUE(flasherExit.has_value()) << "the flasher did not run to its end; main program's output:\n"
+                                         << tarnvale.readAll().toStdString();
+    // It ended after the user had closed its final message box.
+    EXPECT_EQ(*flasherExit, 0);
+
+    // Started from the main program's folder, with "English", once.
+    EXPECT_EQ(fileBytes(programs + QStringLiteral("/Quorvex.hex")), image);
+    const QStringList flasher = records(QStringLiteral("Korlune.exe"));
+    ASSERT_EQ(flasher.size(), 1);
+    const QList<QByteArrayList> lines = recordLines(flasher.front());
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.front().join(' ').toStdString(), "args " + programs.toStdString() + "/Korlune.exe English");
+
+    // The image beside it is what the bootloader was given: the first block holds the jump
+    // into the bootloader, then the image's words from the third on, three bytes each.
+    QByteArrayList written;
+    for (const QByteArrayList& line : lines)
+        if (line.size() == 3 && line[0] == "write" && line[1] == "bootloader-1")
+            written << QByteArray::fromHex(line[2]);
+    const auto program = std::find_if(written.begin(), written.end(), [](const QByteArray& report) {
+        return report.size() > 2 && report[1] == 0x0F && report[2] == 0x0B;
+    });
+    ASSERT_GE(written.end() - program, 25);
+    QByteArray block;
+    for (auto report = program + 1; report != program + 25; ++report)
+        block += report->mid(1, 64);
+    QByteArray expected = QByteArray::fromHex("004004050000") + raw.mid(8, 3) + raw.mid(12, 3);
+    expected.append(1536 - expected.size(), char(0xFF));
+    EXPECT_EQ(block.toHex(), expected.toHex());
+    EXPECT_EQ(written.back().left(3), QByteArray::fromHex("000F04")) << "the last report resets the tester";
+}
+
+// A tester whose node the user may not open: each program says so on standard error, once,
+// naming the rule in its own folder, while it goes on waiting.
+TEST_F(InstalledProgramsTest, RefusedTesterIsNamedOnceOnStandardError)
+{
+    for (const QString& name : {QStringLiteral("Tarnvale.exe"), QStringLiteral("Korlune.exe")}) {
+        SCOPED_TRACE(name.toStdString());
+        QProcess& process = name == QLatin1String("Tarnvale.exe") ? tarnvale : other;
+        start(process, name, environment("* denied /dev/hidraw9\n"));
+        QThread::msleep(2500); // several scans of the bus
+        ASSERT_EQ(process.state(), QProcess::Running);
+        process.kill();
+        process.waitForFinished(5000);
+        const QString standardError = QString::fromLocal8Bit(process.readAllStandardError());
+        const QString line = QStringLiteral("No access to the tester at /dev/hidraw9: the system refuses to open it. "
+                                            "Install the udev rule %1/%2 into /etc/udev/rules.d (see README), then "
+                                            "plug the tester in again.")
+                                 .arg(programs, kRule);
+        EXPECT_EQ(standardError.count(line), 1) << standardError.toStdString();
+        EXPECT_EQ(standardError.count(QStringLiteral("No access")), 1);
+    }
+}
+
+} // namespace
