@@ -4,6 +4,7 @@
 
 #include "AngularGauge.h"
 #include "GradientGroupBox.h"
+#include "LiveInstruments.h"
 #include "ScreenLook.h"
 #include "SegmentedBar.h"
 
@@ -13,43 +14,8 @@
 #include <cmath>
 
 using tester::FunctionRow;
-using tester::LiveLayout;
 
 namespace {
-
-// Where a live screen of each layout puts its instrument, labels and reset button.
-struct LiveLook {
-    QRect instrument;
-    int fontHeight;
-    Qt::Alignment align;
-    QRect value, maximum, minimum; // an empty minimum: the layout has none
-    QRect reset;
-};
-
-const LiveLook& lookOf(LiveLayout layout)
-{
-    static const LiveLook gauge{QRect(12, 16, 223, 233), 37, Qt::AlignRight, QRect(240, 58, 236, 45),
-                                QRect(240, 114, 236, 45), QRect(), QRect(351, 180, 125, 28)};
-    static const LiveLook gaugeWithMinimum{QRect(12, 16, 223, 233), 35, Qt::AlignRight,
-                                           QRect(240, 36, 236, 45), QRect(240, 84, 236, 45),
-                                           QRect(240, 132, 236, 45), QRect(346, 190, 130, 28)};
-    static const LiveLook leakageBar{QRect(28, 30, 433, 49), 35, Qt::AlignHCenter,
-                                     QRect((489 - 233) / 2, 92, 233, 45), QRect((489 - 233) / 2, 140, 233, 45),
-                                     QRect(), QRect(182, 205, 125, 28)};
-    static const LiveLook particleBar{QRect(28, 50, 433, 49), 37, Qt::AlignRight, QRect(20, 112, 215, 45),
-                                      QRect(246, 112, 215, 45), QRect(), QRect(182, 205, 125, 28)};
-    switch (layout) {
-    case LiveLayout::GaugeWithMinimum:
-        return gaugeWithMinimum;
-    case LiveLayout::LeakageBar:
-        return leakageBar;
-    case LiveLayout::ParticleBar:
-        return particleBar;
-    case LiveLayout::Gauge:
-        break;
-    }
-    return gauge;
-}
 
 // The scale of a bar written above its block row, which lies a few pixels inside its frame.
 void addScaleLabels(QWidget* screen, const tester::Instrument& bar, const QRect& place)
@@ -70,22 +36,16 @@ void addScaleLabels(QWidget* screen, const tester::Instrument& bar, const QRect&
 void TForm1::createLiveScreen(const FunctionRow& row)
 {
     const tester::LiveScreen& live = row.live;
-    const LiveLook& look = lookOf(live.layout);
+    const look::LiveLook& look = look::liveLook(live.layout);
     RowWidgets& widgets = this->widgets(row);
     QWidget* screen = widgets.screen;
 
     if (row.instrument.bands.empty()) {
-        auto* gauge = new instruments::AngularGauge(screen);
-        gauge->setGeometry(look.instrument);
-        look::setUpGauge(*gauge, row.instrument);
-        widgets.gauge = gauge;
+        widgets.gauge = look::makeLiveGauge(row, screen);
     } else {
-        auto* bar = new instruments::SegmentedBar(screen);
-        bar->setGeometry(look.instrument);
-        look::setUpBar(*bar, row.instrument);
+        widgets.bar = look::makeLiveBar(row, screen);
         if (row.instrument.scaleLabels)
             addScaleLabels(screen, row.instrument, look.instrument);
-        widgets.bar = bar;
     }
 
     widgets.value = look::makeLabel(screen, live.value.name, live.value.initial, look.fontHeight, look.align, look.value);

@@ -6,6 +6,7 @@
 #include "BarChart.h"
 #include "GradientGroupBox.h"
 #include "ReportProject.h"
+#include "SavedInstruments.h"
 #include "ScreenLook.h"
 
 #include <QLabel>
@@ -35,23 +36,6 @@ QPushButton* makePrintButton(QWidget* screen, const tester::Button& print, const
     return button;
 }
 
-QFont boldPixelFont(int pixelHeight)
-{
-    QFont font(look::kReportFamily);
-    font.setPixelSize(pixelHeight);
-    font.setBold(true);
-    return font;
-}
-
-chart::BarChart* makeChart(QWidget* parent, const tester::Chart& settings)
-{
-    auto* chart = new chart::BarChart(parent);
-    chart->setObjectName(QString::fromLatin1(settings.name));
-    chart->series()->setObjectName(QString::fromLatin1(settings.series));
-    chart->setTitle(QString::fromLatin1(settings.title));
-    return chart;
-}
-
 } // namespace
 
 void TForm1::createSavedScreen(const FunctionRow& row)
@@ -60,52 +44,20 @@ void TForm1::createSavedScreen(const FunctionRow& row)
     RowWidgets& widgets = this->widgets(row);
     QWidget* screen = widgets.screen;
 
-    auto* gauge = new instruments::AngularGauge(screen);
-    gauge->setGeometry(62, 18, 223, 233);
-    look::setUpGauge(*gauge, row.instrument);
-    widgets.gauge = gauge;
-
+    widgets.gauge = look::makeSavedGauge(row, screen);
     widgets.value = look::makeLabel(screen, saved.value.name, "", 37, Qt::AlignRight, QRect(296, 86, 176, 45));
     widgets.maximum = look::makeLabel(screen, saved.maximum.name, "", 37, Qt::AlignRight, QRect(296, 137, 176, 45));
     createScreenButtons(row);
 
     // Never shown: it exists to be drawn into the report.
-    auto* chart = makeChart(this, saved.chart);
-    chart->resize(285, 177);
-    chart->setFontFamily(look::kReportFamily);
-    chart->setView3D(true);
-    chart->setBarThickness(0.7);
-    chart->setMarksConnected(true);
-    chart->hide();
-    widgets.chart = chart;
+    widgets.chart = look::makeSavedChart(row, this);
+    widgets.chart->hide();
 }
 
 void TForm1::createCompressionScreen(const FunctionRow& row)
 {
     RowWidgets& widgets = this->widgets(row);
-    auto* chart = makeChart(widgets.screen, row.saved.chart);
-    chart->setGeometry(75, 15, 409, 217);
-    chart->setTitleFont(boldPixelFont(15));
-    chart->setFontFamily(look::kReportFamily);
-    chart->setView3D(true);
-    chart->setBarThickness(0.6);
-    chart->setMarksConnected(false);
-    chart::AxisSettings slotAxis;
-    slotAxis.automatic = false;
-    slotAxis.minimum = 0;
-    slotAxis.maximum = 5;
-    slotAxis.step = 1;
-    slotAxis.labelFont = boldPixelFont(13);
-    slotAxis.marginBelowPx = 11;
-    slotAxis.marginAbovePx = 10;
-    chart->setVerticalAxis(slotAxis);
-    chart::AxisSettings values;
-    values.automatic = true;
-    values.step = 1;
-    values.roundMaximumToStep = true;
-    values.labelFont = boldPixelFont(12);
-    chart->setHorizontalAxis(values);
-    widgets.chart = chart;
+    widgets.chart = look::makeCompressionChart(row, widgets.screen);
     createScreenButtons(row);
 }
 
@@ -129,7 +81,7 @@ void TForm1::showSavedField(const FunctionRow& row, SavedField field, double val
 {
     RowWidgets& widgets = this->widgets(row);
     const bool maximum = field == SavedField::Maximum;
-    widgets.chart->series()->AddBar(value, maximum ? QStringLiteral("Max. Pressure ") : QStringLiteral("Pressure "));
+    widgets.chart->series()->AddBar(value, QLatin1String(maximum ? look::kMaximumBar : look::kPressureBar));
     widgets.project->SetParam(maximum ? QStringLiteral("Presion_Maxima") : QStringLiteral("Presion"), reportText);
     if (maximum)
         widgets.gauge->externalHand()->SetValue(value);
@@ -152,10 +104,7 @@ void TForm1::showCylinderParameter(const FunctionRow& row, int cylinder, const Q
 
 void TForm1::showCylinders(const FunctionRow& row, const std::array<double, 6>& cylinders)
 {
-    // The first bar lies in the lowest slot, so cylinder 1 ends on top.
-    chart::BarChart* chart = widgets(row).chart;
-    for (int n = 6; n >= 1; --n)
-        chart->series()->AddBar(cylinders[size_t(n - 1)], QStringLiteral("Cyl # %1").arg(n));
+    look::setCylinderBars(*widgets(row).chart, cylinders);
 }
 
 void TForm1::btnSavedAdblueClick() { Tester->requestSavedTest(tester::functionRow(u"SADB")); }

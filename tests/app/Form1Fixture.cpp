@@ -4,13 +4,31 @@
 #include "MessageBox.h"
 #include "SimWait.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
 
+namespace {
+
+// The child process of a death test runs the test again and ends without destructors, so its
+// program folder lies inside the folder of the test that started it, which removes both.
+constexpr char kParentFolder[] = "TARNVALE_TEST_PARENT_FOLDER";
+
+} // namespace
+
+QString Form1Test::folderTemplate()
+{
+    const QString parent = qEnvironmentVariable(kParentFolder);
+    if (!parent.isEmpty())
+        return QDir(parent).filePath(QStringLiteral("child-XXXXXX"));
+    return QDir::temp().filePath(QStringLiteral("tarnvale_app_tests-XXXXXX"));
+}
+
 void Form1Test::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
+    qputenv(kParentFolder, QFile::encodeName(dir.path()));
     ui::setMessageBoxHandler([this](QWidget*, const QString& text, const QString& caption, unsigned flags) {
         boxes.push_back({text, caption, flags});
         return ui::IdOk;
@@ -21,6 +39,7 @@ void Form1Test::TearDown()
 {
     form.reset();
     ui::setMessageBoxHandler({});
+    qunsetenv(kParentFolder);
 }
 
 void Form1Test::createForm(bool showLog, const QString* oem, bool realTimers, Form1Options options)

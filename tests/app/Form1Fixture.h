@@ -2,6 +2,7 @@
 
 #include "Form1Probe.h"
 #include "PollTimer.h"
+#include "QtPrinters.h"
 #include "SimHidBus.h"
 #include "SimTester.h"
 #include "TForm1.h"
@@ -13,13 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 struct ShownBox {
     QString text;
@@ -75,7 +69,9 @@ protected:
     // How many of the seven saved-test buttons are shown.
     int visibleSavedButtons() const;
 
-    QTemporaryDir dir;
+    // The program folder; a death test's child makes its own inside that of its parent.
+    static QString folderTemplate();
+    QTemporaryDir dir{folderTemplate()};
     sim::SimHidBus bus;
     std::shared_ptr<sim::SimTester> tester = std::make_shared<sim::SimTester>();
     std::unique_ptr<TForm1> form;

@@ -4,6 +4,7 @@
 
 #include "AngularGauge.h"
 #include "BarChart.h"
+#include "CaseName.h"
 #include "GradientGroupBox.h"
 #include "ReportProject.h"
 
@@ -353,6 +354,7 @@ namespace {
 
 // A saved reply whose value or maximum field is not a whole number, after a good one.
 struct MalformedCase {
+    const char* name;
     const char* reply;
     QStringList bars;
     const char* valueText;
@@ -362,9 +364,9 @@ struct MalformedCase {
 };
 
 const MalformedCase kMalformedCases[] = {
-    {"KRV52_SFUE|01.3|0187", {}, "10,0 Bar", "15,0 Max", "10,0 Bar", "15,0 Bar"},
-    {"KRV52_SFUE|0123|01,7", {"Pressure |12.3"}, "12,3 Bar", "15,0 Max", "12,3 Bar", "15,0 Bar"},
-    {"KRV52_SFUE|0123|$0BB", {"Pressure |12.3"}, "12,3 Bar", "15,0 Max", "12,3 Bar", "15,0 Bar"},
+    {"ValueWithAPoint", "KRV52_SFUE|01.3|0187", {}, "10,0 Bar", "15,0 Max", "10,0 Bar", "15,0 Bar"},
+    {"MaximumWithAComma", "KRV52_SFUE|0123|01,7", {"Pressure |12.3"}, "12,3 Bar", "15,0 Max", "12,3 Bar", "15,0 Bar"},
+    {"MaximumInHex", "KRV52_SFUE|0123|$0BB", {"Pressure |12.3"}, "12,3 Bar", "15,0 Max", "12,3 Bar", "15,0 Bar"},
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.reply; }
@@ -392,7 +394,7 @@ TEST_P(MalformedSavedReplyTest, KeepsWhatWasDoneBeforeTheBadField)
     EXPECT_TRUE(boxes.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ValueOrMaximum, MalformedSavedReplyTest, ::testing::ValuesIn(kMalformedCases));
+INSTANTIATE_TEST_SUITE_P(ValueOrMaximum, MalformedSavedReplyTest, ::testing::ValuesIn(kMalformedCases), CaseName());
 
 TEST_F(SavedTests, MalformedCompressionFieldKeepsTheClearedChartAndTheEarlierCylinders)
 {

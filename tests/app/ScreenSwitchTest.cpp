@@ -65,11 +65,7 @@ TEST_P(ScreenSwitchTest, ShowsOnlyTheScreenOfTheCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCodes, ScreenSwitchTest, ::testing::ValuesIn(kCases),
-                         [](const auto& p) {
-                             std::string name = p.param.code;
-                             std::replace(name.begin(), name.end(), '_', 'x');
-                             return name;
-                         });
+                         [](const auto& p) { return std::string(p.param.code); });
 
 TEST_F(Form1Test, SwitchToTheActiveOrAnUnknownCodeOnlyHidesButtonsAndMarksThePoll)
 {

@@ -1,6 +1,7 @@
 // Start-up state, the edition and the shutdown steps of the main window.
 #include "Form1Fixture.h"
 
+#include "CaseName.h"
 #include "GradientGroupBox.h"
 #include "ProgramVersion.h"
 #include "TextFormat.h"
@@ -113,6 +114,7 @@ constexpr auto Own = TesterSettings::Edition::Own;
 constexpr auto Velko = TesterSettings::Edition::Velko;
 
 struct EditionCase {
+    const char* name;
     const char* oem; // nullptr: no settings file
     TesterSettings::Edition edition;
     const char* offPicture;
@@ -136,11 +138,12 @@ TEST_P(EditionTest, ChoosesTheTesterPictures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Oem, EditionTest,
-                         ::testing::Values(EditionCase{nullptr, Own, "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"Velko", Velko, "Velko_OFF", "Velko_ON"},
-                                           EditionCase{"velko", Own, "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"VELKO", Own, "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"", Own, "Orskad_OFF", "Orskad_ON"}));
+                         ::testing::Values(EditionCase{"NoSettingsFile", nullptr, Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"Velko", "Velko", Velko, "Velko_OFF", "Velko_ON"},
+                                           EditionCase{"VelkoInSmallLetters", "velko", Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"VelkoInCapitals", "VELKO", Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"Empty", "", Own, "Orskad_OFF", "Orskad_ON"}),
+                         CaseName());
 
 TEST_F(Form1Test, CloseDeletesTheTemporaryFilesAndGivesTheTesterBack)
 {

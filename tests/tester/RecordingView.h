@@ -1,15 +1,9 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "TesterView.h"
 
 #include <QStringList>
-
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A view that writes down what it is told, one line a call, in order.
 class RecordingView : public tester::TesterView {

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "AngularGauge.h"
 #include "FunctionTable.h"
-#include "SegmentedBar.h"
 
 #include <QColor>
-#include <QList>
 #include <QRect>
 #include <QString>
 #include <Qt>
@@ -21,14 +18,10 @@ inline const QColor kLabelBlue(17, 111, 204);
 // so their texts take it too and a report embeds one family.
 inline const QString kReportFamily = QStringLiteral("Arial");
 
+QColor colourOf(const tester::Rgb& rgb);
+
 // A reading label: Tahoma of the given pixel height, in the screens' blue.
 QLabel* makeLabel(QWidget* parent, const char* name, const char* text, int pixelHeight, Qt::Alignment align,
                   const QRect& geometry);
-
-// A gauge set up as a row of the function table gives it: scale, ticks, caption, colour arcs
-// and hands.
-void setUpGauge(instruments::AngularGauge& gauge, const tester::Instrument& instrument);
-// A segmented bar likewise: scale, bands and what it shows at start.
-void setUpBar(instruments::SegmentedBar& bar, const tester::Instrument& instrument);
 
 } // namespace look
