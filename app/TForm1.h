@@ -90,7 +90,7 @@ public:
     QString statusPanelText(int panel) const;
 
 public slots:
-    // The tester link; its events reach the controller, which these hand on to.
+    // The tester link: the controller runs these on its events; here they hand on to it.
     void DetectarUsb();
     void HidContDeviceData(hid::HidDevice* HidDev, quint8 ReportID, const QByteArray& Data);
     void UsbSend(const QString& Comando);
