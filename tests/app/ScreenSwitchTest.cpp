@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 struct SwitchCase {
@@ -135,7 +138,7 @@ TEST_F(Form1Test, HideGroupsHidesEveryScreenAndNothingElse)
 // shows none of what the lit display draws (its battery, its splash), only the plain strip.
 class ScreenFrameTest : public Form1Test, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(ScreenFrameTest, NothingOfTheLitDisplayShowsBelowAScreen)
+TEST_P(ScreenFrameTest, NothingOfTheLitDisplayShowsBesideOrBelowAScreen)
 {
     if (GetParam())
         createVelkoForm();
@@ -143,18 +146,30 @@ TEST_P(ScreenFrameTest, NothingOfTheLitDisplayShowsBelowAScreen)
         createForm();
     plugTester();
     ASSERT_TRUE(widget("imgTester")->property("pictureName").toString().endsWith("_ON"));
+    // The glass runs from top to bottom in a gentle gradient: neighbouring rows differ by a
+    // level or two, a line or the edge of a strip by far more.
+    const auto step = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    };
+    constexpr int kGradientStep = 4;
     for (const SwitchCase& c : kCases) {
         if (!c.screen)
             continue;
         form->ActivarPantalla(QString::fromLatin1(c.code));
         const QRect screen = form->findChild<QWidget*>(QString::fromLatin1(c.screen))->geometry();
         const QImage client = form->centralWidget()->grab().toImage();
-        // The strip of glass below the screen, up to the connection symbol: one colour a row.
-        bool plain = true;
-        for (int y = screen.bottom() + 1; y <= screen.bottom() + 12 && plain; ++y) {
-            for (int x = screen.left(); x < widget("imgUsb")->x() && plain; ++x) {
-                plain = client.pixel(x, y) == client.pixel(screen.left(), y);
-                EXPECT_TRUE(plain) << c.screen << ": the picture shows at x " << x << ", y " << y;
+        // The glass below the screen, up to the connection symbol: one colour a row.
+        for (int y = screen.bottom() + 1; y <= screen.bottom() + 8; ++y) {
+            for (int x = screen.left() - 2; x < widget("imgUsb")->x(); ++x) {
+                ASSERT_EQ(client.pixel(x, y), client.pixel(screen.left() - 2, y))
+                    << c.screen << ": the picture shows at x " << x << ", y " << y;
+            }
+        }
+        // The glass beside the screen, on either side: the gradient and nothing else.
+        for (const int x : {screen.left() - 2, screen.right() + 2}) {
+            for (int y = screen.top() + 8; y <= screen.bottom() + 8; ++y) {
+                ASSERT_LE(step(client.pixel(x, y), client.pixel(x, y - 1)), kGradientStep)
+                    << c.screen << ": the picture shows at x " << x << ", y " << y;
             }
         }
     }
