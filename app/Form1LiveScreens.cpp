@@ -1,269 +1,88 @@
-// The twelve live screens: their instruments and labels, the live-value replies and the
-// reset buttons.
+// The twelve live screens: their instruments and labels, the live readings and the reset
+// buttons.
 #include "TForm1.h"
 
 #include "AngularGauge.h"
-#include "FieldConversion.h"
 #include "GradientGroupBox.h"
-#include "Reply.h"
+#include "LiveInstruments.h"
 #include "ScreenLook.h"
 #include "SegmentedBar.h"
-#include "TextFormat.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 #include <cmath>
 
+using tester::FunctionRow;
+
 namespace {
 
-enum class Field { Integer, Decimal };
-enum class Reading { Tenths, Thousandths, Leakage, Whole };
-
-struct LiveSpec {
-    const char* code;
-    ui::GradientGroupBox* TForm1::*screen;
-    // The instrument: a gauge, or a segmented bar when `bar` is set.
-    const char* instrument;
-    bool bar;
-    const char* caption;
-    double minimum, maximum;
-    int majorTicks;
-    bool reversed;
-    const char* peakHand; // none on the -1 to 3 bar gauge and on the bars
-    const char* valueLabel;
-    const char* valueInitial;
-    const char* maxLabel;
-    const char* maxInitial;
-    const char* resetButton;
-    const char* resetCaption;
-    void (TForm1::*resetHandler)();
-    Field field;
-    Reading reading;
-    long double TForm1::*running;
-    const char* valueFormat;
-    const char* maxFormat;
-};
-
-// In the order the replies are tested.
-const LiveSpec kLive[] = {
-    {"OIL_", &TForm1::GroupOil, "GaugeOil", false, "OIL Pressure", 0, 10, 11, false, "GaugeOilMaxHand", "lblOil",
-     "0.0 Bar", "lblOilMax", "0.0 Max", "btnResetMaxOil", "Reset Max", &TForm1::btnResetMaxOilClick,
-     Field::Integer, Reading::Tenths, &TForm1::MaxOil, "%4.1f Bar", "%4.1f Max"},
-    {"M003", &TForm1::GroupM003, "GaugeM003", false, "Manometer", -1, 3, 9, false, nullptr, "lblM003",
-     "-0.000 Bar", "lblMaxM003", "-0.000 Max", "btnResetMaxMinM003", "Reset Max / Min",
-     &TForm1::btnResetMaxMinM003Click, Field::Decimal, Reading::Thousandths, &TForm1::MaxM003, "%4.3f Bar",
-     "%4.3f Max"},
-    {"LOSS", &TForm1::GroupLoss, "pbLoss", true, "", 0, 100, 0, false, nullptr, "lblLoss", "0 %", "lblLossMax",
-     "0% Max", "btnResetMaxLoss", "Reset Max", &TForm1::btnResetMaxLossClick, Field::Integer, Reading::Leakage,
-     &TForm1::MaxLoss, "%3.0f ", "%3.0f Max"},
-    {"VACU", &TForm1::GroupVacuum, "GaugeVacuum", false, "Vacuum", 0, 1000, 11, true, "GaugeVacuumHandleMax",
-     "lblVacuum", "0 mbar", "lblVacuumMax", "0 Max", "btnResetMaxVacuum", "Reset Max",
-     &TForm1::btnResetMaxVacuumClick, Field::Decimal, Reading::Whole, &TForm1::MaxVacuum, "%4.0f mbar",
-     "%4.0f Max"},
-    {"FUEL", &TForm1::GroupFuel, "GaugeFuel", false, "Fuel pressure", 0, 10, 11, false, "GaugeFuelHandleMax",
-     "lblFuel", "0.0 Bar", "lblFuelMax", "0.0 Max", "btnResetFuel", "Reset Max", &TForm1::btnResetFuelClick,
-     Field::Integer, Reading::Tenths, &TForm1::MaxFuel, "%4.1f Bar", "%4.1f Max"},
-    {"ADBL", &TForm1::GroupAdblue, "GaugeAdblue", false, "AdBlue pressure", 0, 30, 7, false,
-     "GaugeAdblueHandleMax", "lblAdblue", "0.0 Bar", "lblAdblueMax", "0.0 Max", "btnResetAdblue", "Reset Max",
-     &TForm1::btnResetAdblueClick, Field::Integer, Reading::Tenths, &TForm1::MaxAdblue, "%4.1f Bar",
-     "%4.1f Max"},
-    {"M300", &TForm1::GroupM300, "GaugeM300", false, "Manometer", 0, 300, 7, false, "GaugeM300HandleMax",
-     "lblM300", "0.0 Bar", "lblM300Max", "0.0 Max", "btnResetM300", "Reset Max", &TForm1::btnResetM300Click,
-     Field::Integer, Reading::Tenths, &TForm1::MaxM300, "%4.1f Bar", "%4.1f Max"},
-    {"M2K_", &TForm1::GroupM2K_, "GaugeM2K_", false, "Manometer", 0, 2000, 9, false, "GaugeM2K_HandleMax",
-     "lblM2K_", "0 Bar", "lblM2K_Max", "0 Max", "btnResetM2K_", "Reset Max", &TForm1::btnResetM2K_Click,
-     Field::Integer, Reading::Whole, &TForm1::MaxM2K, "%4.0f Bar", "%4.0f Max"},
-    {"CRHP", &TForm1::GroupCRHP, "GaugeCRHP", false, "High pressure\r\nDiesel", 0, 2000, 9, false,
-     "GaugeCRHPHandleMax", "lblCRHP", "0 Bar", "lblCRHPMax", "0 Max", "btnResetCRHP", "Reset Max",
-     &TForm1::btnResetCRHPClick, Field::Integer, Reading::Whole, &TForm1::MaxCRHP, "%4.0f Bar", "%4.0f Max"},
-    {"HPPE", &TForm1::GroupFSI, "GaugeFSI", false, "High Pressure\r\nPetrol", 0, 300, 7, false,
-     "ILGaugeMinMaxHandElement2", "lblFSI", "0.0 Bar", "lblFSIMax", "0.0 Max", "btnResetFSI", "Reset Max",
-     &TForm1::btnResetFSIClick, Field::Integer, Reading::Tenths, &TForm1::MaxHPPE, "%4.1f Bar", "%4.1f Max"},
-    {"COOL", &TForm1::GroupCooling, "GaugeCooling", false, "Cooling pressure", 0, 30, 7, false,
-     "GaugeCoolingHandleMax", "lblCooling", "0.0 Bar", "lblCoolingMax", "0.0 Max", "btnResetCooling",
-     "Reset Max", &TForm1::btnResetCoolingClick, Field::Integer, Reading::Tenths, &TForm1::MaxCooling,
-     "%4.1f Bar", "%4.1f Max"},
-    {"PART", &TForm1::GroupParticle, "pbParticle", true, "", 0, 50, 0, false, nullptr, "lblParticle", "0 mbar",
-     "lblParticleMax", "0 Max", "btnResetParticle", "Reset Max", &TForm1::btnResetParticleClick,
-     Field::Decimal, Reading::Whole, &TForm1::MaxParticle, "%4.0f mbar", "%4.0f Max"},
-};
-static_assert(std::size(kLive) == 12);
-
-QList<instruments::ColorRange> arcsFor(const QString& code)
+// The scale of a bar written above its block row, which lies a few pixels inside its frame.
+void addScaleLabels(QWidget* screen, const tester::Instrument& bar, const QRect& place)
 {
-    if (code == QLatin1String("M003"))
-        return {{0.25, look::kCrimson}, {0.75, look::kChartreuse}};
-    if (code == QLatin1String("CRHP"))
-        return look::commonRailArcs();
-    return {};
-}
-
-long double readingOf(Reading reading, long double n)
-{
-    switch (reading) {
-    case Reading::Tenths:
-        return n / 10;
-    case Reading::Thousandths:
-        return n / 1000 - 1;
-    case Reading::Leakage: {
-        const long double percent = 100 - n * 100 / 2500;
-        return percent < 0 ? 0 : percent;
+    constexpr int inset = 5;
+    for (int tick = int(bar.minimum); tick <= int(bar.maximum); tick += bar.scaleStep) {
+        const QByteArray name = bar.scaleLabels + QByteArray::number(tick);
+        const QByteArray caption = QByteArray::number(tick);
+        const double share = (tick - bar.minimum) / (bar.maximum - bar.minimum);
+        const int x = place.left() + inset + int(std::lround((place.width() - 2.0 * inset) * share));
+        look::makeLabel(screen, name.constData(), caption.constData(), 13, Qt::AlignHCenter,
+                        QRect(x - 20, 28, 40, 18));
     }
-    case Reading::Whole:
-        break;
-    }
-    return n;
 }
 
 } // namespace
 
-QString TForm1::LiveCommandFor(const QString& code)
+void TForm1::createLiveScreen(const FunctionRow& row)
 {
-    if (look::rowOf(kLive, code) == std::size(kLive))
-        return {};
-    return QStringLiteral("KRV52_") + code + QLatin1Char('|');
-}
+    const tester::LiveScreen& live = row.live;
+    const look::LiveLook& look = look::liveLook(live.layout);
+    RowWidgets& widgets = this->widgets(row);
+    QWidget* screen = widgets.screen;
 
-void TForm1::createLiveScreens()
-{
-    for (size_t i = 0; i < std::size(kLive); ++i) {
-        const LiveSpec& row = kLive[i];
-        QWidget* screen = this->*row.screen;
-        LiveScreenWidgets& widgets = live_[i];
-        const bool isM003 = row.reading == Reading::Thousandths;
-        const int fontHeight = (isM003 || row.reading == Reading::Leakage) ? 35 : 37;
-        QRect resetRect;
-
-        if (!row.bar) {
-            auto* gauge = new instruments::AngularGauge(screen);
-            gauge->setObjectName(QString::fromLatin1(row.instrument));
-            gauge->setGeometry(12, 16, 223, 233);
-            gauge->setScale(row.minimum, row.maximum);
-            gauge->setReversed(row.reversed);
-            gauge->setMajorTickCount(row.majorTicks);
-            gauge->setMinorTickCount(4);
-            gauge->setCaption(QString::fromLatin1(row.caption));
-            gauge->setRanges(arcsFor(QString::fromLatin1(row.code)));
-            if (row.peakHand)
-                gauge->addPeakHand(QString::fromLatin1(row.peakHand), 2000);
-            widgets.gauge = gauge;
-
-            const int top = isM003 ? 36 : 58;
-            const int step = isM003 ? 48 : 56;
-            const QRect valueRect(240, top, 236, 45);
-            widgets.value = look::makeLabel(screen, row.valueLabel, row.valueInitial, fontHeight, Qt::AlignRight,
-                                      valueRect);
-            widgets.maximum = look::makeLabel(screen, row.maxLabel, row.maxInitial, fontHeight, Qt::AlignRight,
-                                        valueRect.translated(0, step));
-            if (isM003)
-                widgets.minimum = look::makeLabel(screen, "lblMinM003", "-0.000 Min", fontHeight, Qt::AlignRight,
-                                            valueRect.translated(0, 2 * step));
-            resetRect = isM003 ? QRect(346, 190, 130, 28) : QRect(351, 180, 125, 28);
-        } else {
-            auto* bar = new instruments::SegmentedBar(screen);
-            bar->setObjectName(QString::fromLatin1(row.instrument));
-            bar->setScale(row.minimum, row.maximum);
-            if (row.reading == Reading::Leakage) {
-                bar->setGeometry(28, 30, 433, 49);
-                bar->setBands({{look::kGreen, 10}, {look::kDarkGreen, 30}, {look::kYellow, 30}, {look::kRed, 30}},
-                              instruments::SegmentedBar::BandMode::Gradient);
-                bar->SetValue(100);
-                const QRect valueRect((489 - 233) / 2, 92, 233, 45);
-                widgets.value = look::makeLabel(screen, row.valueLabel, row.valueInitial, fontHeight,
-                                          Qt::AlignHCenter, valueRect);
-                widgets.maximum = look::makeLabel(screen, row.maxLabel, row.maxInitial, fontHeight,
-                                            Qt::AlignHCenter, valueRect.translated(0, 48));
-                resetRect = QRect(182, 205, 125, 28);
-            } else {
-                bar->setGeometry(28, 50, 433, 49);
-                bar->setBands({{look::kGreen, 15}, {look::kDarkOrange, 10}, {look::kRed, 25}},
-                              instruments::SegmentedBar::BandMode::Discrete);
-                bar->SetValue(40);
-                // Over the block row, which lies a few pixels inside the bar's frame.
-                constexpr int inset = 5;
-                for (int tick = 0; tick <= 50; tick += 10) {
-                    const QByteArray name = "lblParticle" + QByteArray::number(tick);
-                    const QByteArray caption = QByteArray::number(tick);
-                    const int x = 28 + inset + int(std::lround((433.0 - 2 * inset) * tick / 50));
-                    look::makeLabel(screen, name.constData(), caption.constData(), 13, Qt::AlignHCenter,
-                              QRect(x - 20, 28, 40, 18));
-                }
-                widgets.value = look::makeLabel(screen, row.valueLabel, row.valueInitial, fontHeight, Qt::AlignRight,
-                                          QRect(20, 112, 215, 45));
-                widgets.maximum = look::makeLabel(screen, row.maxLabel, row.maxInitial, fontHeight, Qt::AlignRight,
-                                            QRect(246, 112, 215, 45));
-                resetRect = QRect(182, 205, 125, 28);
-            }
-            widgets.bar = bar;
-        }
-
-        auto* reset = new QPushButton(QString::fromLatin1(row.resetCaption), screen);
-        reset->setObjectName(QString::fromLatin1(row.resetButton));
-        reset->setGeometry(resetRect);
-        onClick(reset, row.resetHandler);
-    }
-}
-
-bool TForm1::LiveValueReply(const QString& reply, const QString& code)
-{
-    const size_t index = look::rowOf(kLive, code);
-    if (index == std::size(kLive))
-        return false;
-    const LiveSpec& row = kLive[index];
-    if (ActiveScreen != code)
-        return true;
-
-    const QString field = reply::field(reply, 12, 15);
-    long double n = 0;
-    if (row.field == Field::Integer) {
-        const auto value = text::ToInt(field);
-        if (!value)
-            throw reply::MalformedReply(QStringLiteral("the value field \"%1\" is not a whole number")
-                                            .arg(QString(field).replace(QChar(0), QLatin1Char('.'))));
-        n = *value;
+    if (row.instrument.bands.empty()) {
+        widgets.gauge = look::makeLiveGauge(row, screen);
     } else {
-        const auto value = text::ToFloat(field);
-        if (!value)
-            throw reply::MalformedReply(QStringLiteral("the value field \"%1\" is not a number")
-                                            .arg(QString(field).replace(QChar(0), QLatin1Char('.'))));
-        n = *value;
+        widgets.bar = look::makeLiveBar(row, screen);
+        if (row.instrument.scaleLabels)
+            addScaleLabels(screen, row.instrument, look.instrument);
     }
 
-    const long double reading = readingOf(row.reading, n);
-    long double& maximum = this->*row.running;
-    if (reading > maximum)
-        maximum = reading;
-    if (row.reading == Reading::Thousandths && reading < MinM003)
-        MinM003 = reading;
+    widgets.value = look::makeLabel(screen, live.value.name, live.value.initial, look.fontHeight, look.align, look.value);
+    widgets.maximum = look::makeLabel(screen, live.maximum.name, live.maximum.initial, look.fontHeight, look.align,
+                                      look.maximum);
+    if (live.minimum.name)
+        widgets.minimum = look::makeLabel(screen, live.minimum.name, live.minimum.initial, look.fontHeight, look.align,
+                                          look.minimum);
 
-    LiveScreenWidgets& widgets = live_[index];
-    if (widgets.gauge)
-        widgets.gauge->SetValue(double(reading));
-    else
-        widgets.bar->SetValue(double(reading));
-
-    QString valueText = text::Format(QString::fromLatin1(row.valueFormat), {reading});
-    if (row.reading == Reading::Leakage)
-        valueText += QLatin1Char('%');
-    widgets.value->setText(valueText);
-    widgets.maximum->setText(text::Format(QString::fromLatin1(row.maxFormat), {maximum}));
-    if (widgets.minimum)
-        widgets.minimum->setText(text::Format(QStringLiteral("%4.3f Min"), {MinM003}));
-
-    PollReady = true;
-    return true;
+    auto* reset = new QPushButton(QString::fromLatin1(live.reset.caption), screen);
+    reset->setObjectName(QString::fromLatin1(live.reset.name));
+    reset->setGeometry(look.reset);
+    onClick(reset, live.reset.handler);
 }
 
-void TForm1::btnResetMaxOilClick() { ResetRunningValues(QStringLiteral("OIL_")); }
-void TForm1::btnResetMaxMinM003Click() { ResetRunningValues(QStringLiteral("M003")); }
-void TForm1::btnResetMaxLossClick() { ResetRunningValues(QStringLiteral("LOSS")); }
-void TForm1::btnResetMaxVacuumClick() { ResetRunningValues(QStringLiteral("VACU")); }
-void TForm1::btnResetFuelClick() { ResetRunningValues(QStringLiteral("FUEL")); }
-void TForm1::btnResetAdblueClick() { ResetRunningValues(QStringLiteral("ADBL")); }
-void TForm1::btnResetCoolingClick() { ResetRunningValues(QStringLiteral("COOL")); }
-void TForm1::btnResetM300Click() { ResetRunningValues(QStringLiteral("M300")); }
-void TForm1::btnResetM2K_Click() { ResetRunningValues(QStringLiteral("M2K_")); }
-void TForm1::btnResetCRHPClick() { ResetRunningValues(QStringLiteral("CRHP")); }
-void TForm1::btnResetFSIClick() { ResetRunningValues(QStringLiteral("HPPE")); }
-void TForm1::btnResetParticleClick() { ResetRunningValues(QStringLiteral("PART")); }
+void TForm1::showLiveReading(const FunctionRow& row, double reading, const LiveTexts& texts)
+{
+    RowWidgets& widgets = this->widgets(row);
+    if (widgets.gauge)
+        widgets.gauge->SetValue(reading);
+    else
+        widgets.bar->SetValue(reading);
+    widgets.value->setText(texts.value);
+    widgets.maximum->setText(texts.maximum);
+    if (widgets.minimum)
+        widgets.minimum->setText(texts.minimum);
+}
+
+void TForm1::btnResetMaxOilClick() { Tester->resetRunningValues(tester::functionRow(u"OIL_")); }
+void TForm1::btnResetMaxMinM003Click() { Tester->resetRunningValues(tester::functionRow(u"M003")); }
+void TForm1::btnResetMaxLossClick() { Tester->resetRunningValues(tester::functionRow(u"LOSS")); }
+void TForm1::btnResetMaxVacuumClick() { Tester->resetRunningValues(tester::functionRow(u"VACU")); }
+void TForm1::btnResetFuelClick() { Tester->resetRunningValues(tester::functionRow(u"FUEL")); }
+void TForm1::btnResetAdblueClick() { Tester->resetRunningValues(tester::functionRow(u"ADBL")); }
+void TForm1::btnResetCoolingClick() { Tester->resetRunningValues(tester::functionRow(u"COOL")); }
+void TForm1::btnResetM300Click() { Tester->resetRunningValues(tester::functionRow(u"M300")); }
+void TForm1::btnResetM2K_Click() { Tester->resetRunningValues(tester::functionRow(u"M2K_")); }
+void TForm1::btnResetCRHPClick() { Tester->resetRunningValues(tester::functionRow(u"CRHP")); }
+void TForm1::btnResetFSIClick() { Tester->resetRunningValues(tester::functionRow(u"HPPE")); }
+void TForm1::btnResetParticleClick() { Tester->resetRunningValues(tester::functionRow(u"PART")); }

@@ -2,8 +2,8 @@
 #include "TForm1.h"
 
 #include "GradientGroupBox.h"
+#include "GuardedApplication.h"
 #include "ReportProject.h"
-#include "Reply.h"
 #include "TextFormat.h"
 #include "setup/TForm2.h"
 #include "setup/TForm3.h"
@@ -12,16 +12,15 @@
 #include "ProgramVersion.h"
 
 #include <QCloseEvent>
-#include <QScreen>
-#include <QWindow>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QWindow>
 
 TForm1::TForm1(hid::HidDeviceController& hidCont, const Form1Options& options, QWidget* parent)
     : QMainWindow(parent), HidCont(hidCont), options_(options)
@@ -55,19 +54,28 @@ void TForm1::setDetailsDialogs(TForm3* workshop, TForm2* customer)
 void TForm1::FormCreate()
 {
     // The PNG loader exists from construction on (PngLoader member).
-    text::FormatSettings& format = text::programFormat();
-    format.decimalSeparator = QLatin1Char('.');
-    setStatusPanelText(1, text::Format(QStringLiteral("Version %1.2f"), {tarnvale::ProgramVersion / 100.0L}));
-    format.decimalSeparator = QLatin1Char(',');
-
+    setProgramVersion();
     lblFuncion->setText(QStringLiteral("OFF"));
-    CurrentFunction = QStringLiteral("OFF");
-    ActiveScreen = QStringLiteral("OFF");
 
     AppDir = QFileInfo(options_.executablePath).absolutePath();
     if (!AppDir.endsWith(QLatin1Char('/')))
         AppDir += QLatin1Char('/');
 
+    placeScreens();
+    readEdition();
+    protectServerPassword();
+}
+
+void TForm1::setProgramVersion()
+{
+    text::FormatSettings& format = text::programFormat();
+    format.decimalSeparator = QLatin1Char('.');
+    setStatusPanelText(1, text::Format(QStringLiteral("Version %1.2f"), {tarnvale::ProgramVersion / 100.0L}));
+    format.decimalSeparator = QLatin1Char(',');
+}
+
+void TForm1::placeScreens()
+{
     for (ui::GradientGroupBox* group : findChildren<ui::GradientGroupBox*>())
         group->setGeometry(192, 140, 489, 265);
 
@@ -76,12 +84,14 @@ void TForm1::FormCreate()
     // The outer size; showEvent takes the frame off once the system has given the window one.
     outerSize_ = QSize(Memo1->isHidden() ? 900 : 1200, 600);
     setFixedSize(outerSize_);
+}
 
+void TForm1::readEdition()
+{
     OemBrand = settingsFile().edition();
+    Tester->setEdition(OemBrand);
     if (OemBrand == TesterSettings::Edition::Velko)
         showPicture(imgTester, QStringLiteral("Velko_OFF"));
-
-    protectServerPassword();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -93,8 +103,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::FormClose()
 {
-    if (TesterConnected)
-        HidCont.CheckIn(TesterDevice);
+    Tester->releaseTester();
     closeUpdateConnection();
     installDownloadedExecutable();
 
@@ -104,7 +113,6 @@ void TForm1::FormClose()
             QFile::remove(path);
     }
 }
-
 
 void TForm1::MenuCustomerOnClick()
 {
@@ -127,7 +135,7 @@ void TForm1::WriteMemo1(const QString& Texto)
 void TForm1::LogLine(const QString& line)
 {
     // Lines that copy reply characters end at a NUL, as they would in a text box.
-    Memo1->appendPlainText(reply::untilNul(line));
+    Memo1->appendPlainText(tester::untilNul(line));
 }
 
 void TForm1::ClearLog()
@@ -145,6 +153,21 @@ QStringList TForm1::logLines() const
     return lines;
 }
 
+void TForm1::log(const QString& line)
+{
+    LogLine(line);
+}
+
+void TForm1::trace(const QString& line)
+{
+    WriteMemo1(line);
+}
+
+void TForm1::clearLog()
+{
+    ClearLog();
+}
+
 TesterSettings TForm1::settingsFile() const
 {
     return TesterSettings(AppDir);
@@ -157,13 +180,6 @@ void TForm1::showPicture(QLabel* image, const QString& resourceName)
     image->setPixmap(QPixmap::fromImage(PngLoader.image()));
     image->resize(PngLoader.image().size());
     image->setProperty("pictureName", resourceName);
-}
-
-void TForm1::setSavedTestButtonsVisible(bool visible)
-{
-    for (QPushButton* button : {btnSavedAdblue, btnSavedFuel, btnSavedCooling, btnSavedOil, btnSavedHP,
-                                btnSavedFSI, btnSavedCompression})
-        button->setVisible(visible);
 }
 
 void TForm1::setStatusPanelText(int panel, const QString& text)

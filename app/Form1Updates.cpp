@@ -4,6 +4,7 @@
 
 #include "CodeSignature.h"
 #include "FtpClient.h"
+#include "GuardedApplication.h"
 #include "MessageBox.h"
 #include "ProgramVersion.h"
 #include "VersionFile.h"
@@ -85,10 +86,12 @@ void TForm1::createUpdateComponents()
         ui::guarded([&] { FtpClient1FtpError(code, message); });
     });
 
-    StartProgram = [](const QString& program, const QStringList& arguments) {
-        QProcess::startDetached(program, arguments);
-    };
-    Beep = [] { QApplication::beep(); };
+    if (!options_.startProgram)
+        options_.startProgram = [](const QString& program, const QStringList& arguments) {
+            QProcess::startDetached(program, arguments);
+        };
+    if (!options_.beep)
+        options_.beep = [] { QApplication::beep(); };
 
     // The raised and lowered outer bevel of the panel.
     pnlUpdate->setProperty("bevel", QStringLiteral("raised"));
@@ -100,24 +103,19 @@ void TForm1::createUpdateComponents()
     pnlUpdate->installEventFilter(new MouseEventsFilter(this));
 }
 
-namespace {
-
-// A request with a purpose: refused while a connection is logged in.
-void request(TForm1& form, const TesterSettings& settings, const QString& purpose)
+void TForm1::requestUpdate(const QString& purpose)
 {
-    if (form.FtpClient1->UserLoggedIn())
+    if (FtpClient1->UserLoggedIn())
         return;
-    form.FtpMode = purpose;
-    applyServerSettings(*form.FtpClient1, settings.updateServer());
+    FtpMode = purpose;
+    applyServerSettings(*FtpClient1, settingsFile().updateServer());
     try {
-        form.FtpClient1->Login();
+        FtpClient1->Login();
     } catch (const ftp::ConnectError&) {
-        form.LogLine(QStringLiteral("Conexion a internet no disponible!"));
-        form.FtpClient1->Logout();
+        LogLine(QStringLiteral("Conexion a internet no disponible!"));
+        FtpClient1->Logout();
     }
 }
-
-} // namespace
 
 void TForm1::protectServerPassword()
 {
@@ -126,12 +124,12 @@ void TForm1::protectServerPassword()
 
 void TForm1::FormActivate()
 {
-    request(*this, settingsFile(), kVersion);
+    requestUpdate(kVersion);
 }
 
 void TForm1::pnlUpdateClick()
 {
-    request(*this, settingsFile(), kFirmware);
+    requestUpdate(kFirmware);
 }
 
 void TForm1::pnlUpdateMouseDown()
@@ -172,59 +170,71 @@ void TForm1::FtpClient1FtpStatus(int StatusCode, const QString&)
         return;
     }
 
-    if (StatusCode == ftp::scLogin) {
-        if (FtpMode == kFirmware) {
-            WriteMemo1(QStringLiteral("Descargando firmware"));
-            QString remote;
-            for (int model = 1; model <= 4; ++model) {
-                if (LogoNumber == model) {
-                    WriteMemo1(QStringLiteral("Descargando modelo %1").arg(model));
-                    remote = QStringLiteral("/quorvex/tarnvale/firmware/model_%1/Quorvex.hex").arg(model);
-                }
-            }
-            if (FtpClient1->Retrieve(remote, AppDir + QStringLiteral("Quorvex.hex")))
-                LogLine(QStringLiteral("Descargado firmware nuevo"));
-        }
-        if (FtpMode == kVersion) {
-            if (FtpClient1->Retrieve(QStringLiteral("quorvex/tarnvale/version.ini"), AppDir + QStringLiteral("version.ini")))
-                LogLine(QStringLiteral("Se ha descargado version.ini"));
-        }
-        return;
-    }
+    if (StatusCode == ftp::scLogin)
+        loggedIn();
+    else
+        transferComplete();
+}
 
-    // A download is complete. Only the version branch changes the purpose, and it comes last.
-    // Logout runs the event loop, so the window may have been closed (and the client
-    // destroyed) by the time it returns.
+void TForm1::loggedIn()
+{
+    if (FtpMode == kFirmware) {
+        WriteMemo1(QStringLiteral("Descargando firmware"));
+        QString remote;
+        for (int model = 1; model <= 4; ++model) {
+            if (Tester->LogoNumber() == model) {
+                WriteMemo1(QStringLiteral("Descargando modelo %1").arg(model));
+                remote = QStringLiteral("/quorvex/tarnvale/firmware/model_%1/Quorvex.hex").arg(model);
+            }
+        }
+        if (FtpClient1->Retrieve(remote, AppDir + QStringLiteral("Quorvex.hex")))
+            LogLine(QStringLiteral("Descargado firmware nuevo"));
+    }
+    if (FtpMode == kVersion) {
+        if (FtpClient1->Retrieve(QStringLiteral("quorvex/tarnvale/version.ini"), AppDir + QStringLiteral("version.ini")))
+            LogLine(QStringLiteral("Se ha descargado version.ini"));
+    }
+}
+
+// A download is complete. Only the version branch changes the purpose, and it comes last.
+// Logout runs the event loop, so the window may have been closed (and the client destroyed) by
+// the time it returns.
+void TForm1::transferComplete()
+{
     if (FtpMode == kFirmware) {
         LogLine(QStringLiteral("Transferencia firmware completada"));
         FtpClient1->Logout();
         if (FtpClient1 && !FtpClient1->InProgress())
-            StartProgram(AppDir + QStringLiteral("Korlune.exe"), {QStringLiteral("English")});
+            options_.startProgram(AppDir + QStringLiteral("Korlune.exe"), {QStringLiteral("English")});
     }
     if (FtpMode == kExe) {
         LogLine(QStringLiteral("Transferencia Tarnvale.exe completada"));
         FtpClient1->Logout();
     }
-    if (FtpMode == kVersion) {
-        LogLine(QStringLiteral("Transferencia version.ini completada"));
-        const VersionFile versionFile = VersionFile::read(AppDir + QStringLiteral("version.ini"));
-        ServerPcVersion = versionFile.pcVersion;
-        LogLine(QStringLiteral("Version EXE servidor: ") + QString::number(ServerPcVersion));
-        ServerFirmwareVersion = versionFile.firmwareVersion;
-        LogLine(QStringLiteral("Version firmware Tarnvale servidor: ") + QString::number(ServerFirmwareVersion));
-        if (ServerPcVersion > tarnvale::ProgramVersion) {
-            LogLine(QStringLiteral("Actualizar programa."));
-            FtpMode = kExe;
-            if (FtpClient1->Retrieve(QStringLiteral("/quorvex/tarnvale/Tarnvale.exe"),
-                                     AppDir + QStringLiteral("Tarnvale_Nuevo.exe")))
-                LogLine(QStringLiteral("Descargado fichero Tarnvale.exe"));
-        } else {
-            LogLine(QStringLiteral("No es necesario actualizar"));
-            FtpClient1->Logout();
-        }
-        if (ServerFirmwareVersion > TesterFirmwareVersion)
-            LogLine(QStringLiteral("Actualizar firmware Tester !!!!"));
+    if (FtpMode == kVersion)
+        versionFileComplete();
+}
+
+void TForm1::versionFileComplete()
+{
+    LogLine(QStringLiteral("Transferencia version.ini completada"));
+    const VersionFile versionFile = VersionFile::read(AppDir + QStringLiteral("version.ini"));
+    ServerPcVersion = versionFile.pcVersion;
+    LogLine(QStringLiteral("Version EXE servidor: ") + QString::number(ServerPcVersion));
+    Tester->setServerFirmwareVersion(versionFile.firmwareVersion);
+    LogLine(QStringLiteral("Version firmware Tarnvale servidor: ") + QString::number(Tester->ServerFirmwareVersion()));
+    if (ServerPcVersion > tarnvale::ProgramVersion) {
+        LogLine(QStringLiteral("Actualizar programa."));
+        FtpMode = kExe;
+        if (FtpClient1->Retrieve(QStringLiteral("/quorvex/tarnvale/Tarnvale.exe"),
+                                 AppDir + QStringLiteral("Tarnvale_Nuevo.exe")))
+            LogLine(QStringLiteral("Descargado fichero Tarnvale.exe"));
+    } else {
+        LogLine(QStringLiteral("No es necesario actualizar"));
+        FtpClient1->Logout();
     }
+    if (Tester->ServerFirmwareVersion() > Tester->TesterFirmwareVersion())
+        LogLine(QStringLiteral("Actualizar firmware Tester !!!!"));
 }
 
 void TForm1::FtpClient1FtpError(int, const QString&)
@@ -254,7 +264,7 @@ void TForm1::installDownloadedExecutable()
         QFile::remove(download);
         return;
     }
-    Beep();
+    options_.beep();
     // A download arrives without the right to run; it gets the running executable's.
     QFile::setPermissions(download, QFile::permissions(options_.executablePath));
     QFile::remove(old);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GuardedApplication.h"
 #include "HidDeviceController.h"
 #include "PngImage.h"
-#include "PollTimer.h"
+#include "TesterController.h"
+#include "TesterView.h"
 #include "TesterSettings.h"
 
 #include <QByteArray>
@@ -12,16 +12,16 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QAbstractButton;
 class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class QTimer;
 
 namespace ui {
 class GradientGroupBox;
@@ -46,17 +46,22 @@ class FtpClient;
 class ActivationWatch;
 class TForm2;
 class TForm3;
+struct Form1Probe;
 
-// What the main window takes from outside: the HID bus, the path of the running executable
-// (its folder is the program folder) and whether the layout shows the diagnostic log.
+// What the main window takes from outside: the path of the running executable (its folder is
+// the program folder), whether the layout shows the diagnostic log, and how it starts a program
+// and beeps (by default without a shell and without waiting, and the system sound).
 struct Form1Options {
     QString executablePath;
     bool showLog = TARNVALE_SHOW_LOG;
+    std::function<void(const QString& program, const QStringList& arguments)> startProgram;
+    std::function<void()> beep;
 };
 
-// The main window of the companion program. One per run; it holds the program-wide state, so
-// every member is touched on the main thread only.
-class TForm1 : public QMainWindow {
+// The main window of the companion program. One per run, main thread only. It draws what the
+// tester's controller tells it, and holds the printing, the updates and the details dialogs.
+// The HID bus belongs to the caller and outlives the window.
+class TForm1 : public QMainWindow, private tester::TesterView {
     Q_OBJECT
 public:
     TForm1(hid::HidDeviceController& hidCont, const Form1Options& options, QWidget* parent = nullptr);
@@ -66,37 +71,28 @@ public:
     // the program folder that the main window notes).
     void setDetailsDialogs(TForm3* workshop, TForm2* customer);
 
-    // --- Program-wide state -------------------------------------------------------------
-    hid::HidDevice* TesterDevice = nullptr;
-    bool TesterConnected = false;
-    QString CurrentFunction;
-    QString ActiveScreen;
-    bool PollReady = false;
-    QString CurrentCommand;
-    long double LogoNumber = 0;
-    qint32 TesterFirmwareVersion = 9999;
-    qint32 ServerFirmwareVersion = 0;
-    QString AppDir;
-    TesterSettings::Edition OemBrand = TesterSettings::Edition::Own;
-    ui::PngImage PngLoader;
+    // The link to the tester, which holds the state of the link.
+    tester::TesterController& tester() { return *Tester; }
+    const tester::TesterController& tester() const { return *Tester; }
+    // The program folder, with a trailing separator.
+    const QString& appDir() const { return AppDir; }
+    // The edition the settings file chose at start-up.
+    TesterSettings::Edition oemBrand() const { return OemBrand; }
 
-    // The output report: byte 0 is the report id, never written.
-    static constexpr int OutputReportSize = 65;
-    std::array<quint8, OutputReportSize> OutputReport{};
-    qint32 OutputReportLength = 0;
-    quint32 WrittenCount = 0;
+    // The diagnostic log keeps this many of its last lines, visible or not.
+    static constexpr int logLineLimit() { return 5000; }
+    // The diagnostic log's lines; to log a line (kept whether the log is shown or not); to
+    // clear it.
+    QStringList logLines() const;
+    void LogLine(const QString& line);
+    void ClearLog();
 
-    // Running values of the live screens, started afresh by the switch to their screen.
-    long double MaxOil = 0, MaxM003 = 0, MinM003 = 0, MaxLoss = 0, MaxVacuum = 0, MaxFuel = 0,
-                MaxAdblue = 0, MaxCooling = 0, MaxM300 = 0, MaxM2K = 0, MaxCRHP = 0, MaxHPPE = 0,
-                MaxParticle = 0;
+    QString statusPanelText(int panel) const;
 
-    // Cylinder values of the last compression reply, in bar.
-    std::array<double, 6> CylinderValues{};
-
-    // --- Handlers and operations --------------------------------------------------------
+public slots:
+    // The tester link: the controller runs these on its events; here they hand on to it.
     void DetectarUsb();
-    void HidContDeviceData(hid::HidDevice* HidDev, quint8 ReportID, const quint8* Data, quint16 Size);
+    void HidContDeviceData(hid::HidDevice* HidDev, quint8 ReportID, const QByteArray& Data);
     void UsbSend(const QString& Comando);
     void Timer1Timer();
     void Timer2Timer();
@@ -107,7 +103,6 @@ public:
     void WriteMemo1(const QString& Texto);
     void MenuCustomerOnClick();
     void MenuWorkshopOnClick();
-    void pnlUpdateClick();
 
     // Live screens' reset buttons.
     void btnResetMaxOilClick();
@@ -147,11 +142,6 @@ public:
     void btnPrintSavedCoolingClick();
     void btnPrintSavedOilClick();
     void btnPrintSavedFsiClick();
-    // -- printing members go here --
-    // The print operation of the seven buttons, on the button's project: the details read anew
-    // from the settings file, the detail parameters (and "Logotipo" in the Velko edition) set,
-    // then open, execute, close. Errors reach the caller.
-    void PrintReport(report::ReportProject& project);
     // The report connections' handlers: one graphic column, and one row holding the chart.
     void RvCustomConnection1GetCols(report::DataConnection* Connection);
     void RvCustomConnection1GetRow(report::DataConnection* Connection);
@@ -167,103 +157,69 @@ public:
     void RvCustomConnection6GetRow(report::DataConnection* Connection);
     void RvCustomConnection7GetCols(report::DataConnection* Connection);
     void RvCustomConnection7GetRow(report::DataConnection* Connection);
-    // The details of the last print; empty before the first.
-    QString CustomerVin, CustomerBrand, CustomerModel, CustomerPlate, CustomerName, CustomerSurname,
-        WorkshopName, WorkshopAddress1, WorkshopAddress2, WorkshopWebsite, WorkshopPhone, WorkshopEmail;
-    // The report engine (a child of the window), its PDF renderer and the seven connections
-    // (children of the window, found by name by the templates).
-    report::ReportSystem* RvSystem1 = nullptr;
-    std::shared_ptr<report::PdfRenderer> RvRenderPDF1;
-    report::DataConnection *RvCustomConnection1 = nullptr, *RvCustomConnection2 = nullptr,
-                           *RvCustomConnection3 = nullptr, *RvCustomConnection4 = nullptr,
-                           *RvCustomConnection5 = nullptr, *RvCustomConnection6 = nullptr,
-                           *RvCustomConnection7 = nullptr;
 
     // Updates (Form1Updates.cpp).
-    // -- update members go here --
-    void FtpClient1FtpStatus(int StatusCode, const QString& InfoText);
-    void FtpClient1FtpError(int ErrorCode, const QString& ErrorText);
+    void pnlUpdateClick();
     void pnlUpdateMouseDown();
     void pnlUpdateMouseUp();
-    // Owned by the window; destroyed at shutdown when a connection is still open.
-    ftp::FtpClient* FtpClient1 = nullptr;
-    QString FtpMode;            // "version", "exe" or "firmware": what the open connection is for
-    qint32 ServerPcVersion = 0; // newest program version on the server, in hundredths
-    // Starts a program without a shell and without waiting for it; tests replace it.
-    std::function<void(const QString& program, const QStringList& arguments)> StartProgram;
-    // The default system sound; tests replace it.
-    std::function<void()> Beep;
-
-    // The diagnostic log keeps this many of its last lines, visible or not.
-    static constexpr int LogLineLimit = 5000;
-    // The diagnostic log's lines, and its two ways of taking one.
-    QStringList logLines() const;
-    void LogLine(const QString& line);
-    void ClearLog();
-
-    QString statusPanelText(int panel) const;
-
-    // The value command of a live function ("KRV52_OIL_|" for "OIL_"), empty for other codes.
-    static QString LiveCommandFor(const QString& code);
-
-    // --- Components (objectName = member name) ------------------------------------------
-    QAction* MenuPrincipal = nullptr;    // "Customer details", on the menu bar itself
-    QAction* Workshopdetails2 = nullptr; // "Workshop details"
-    QStatusBar* StatusBar = nullptr;
-    QLabel* imgTester = nullptr;
-    QLabel* imgUsb = nullptr;
-    QLabel* lblFuncion = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* pnlUpdate = nullptr;
-
-    ui::GradientGroupBox *GroupOil = nullptr, *GroupM003 = nullptr, *GroupLoss = nullptr,
-                         *GroupVacuum = nullptr, *GroupFuel = nullptr, *GroupAdblue = nullptr,
-                         *GroupParticle = nullptr, *GroupCooling = nullptr, *GroupM300 = nullptr,
-                         *GroupM2K_ = nullptr, *GroupCRHP = nullptr, *GroupFSI = nullptr,
-                         *GroupCompression = nullptr, *GroupAdBlueSaved = nullptr,
-                         *GroupFuelSaved = nullptr, *GroupSavedCooling = nullptr,
-                         *GroupSavedOil = nullptr, *GroupSavedHP = nullptr, *GroupSavedFsi = nullptr;
-
-    chart::BarChart* chart1 = nullptr;
-
-    QPushButton *btnSavedAdblue = nullptr, *btnSavedFuel = nullptr, *btnSavedCooling = nullptr,
-                *btnSavedOil = nullptr, *btnSavedHP = nullptr, *btnSavedFSI = nullptr,
-                *btnSavedCompression = nullptr;
-
-    timer::PollTimer* Timer1 = nullptr;
-    timer::PollTimer* Timer2 = nullptr;
-    QTimer* Timer3 = nullptr;
-    QTimer* Timer4 = nullptr;
-
-    // Report projects, each keeping its parameters for the whole run.
-    std::unique_ptr<report::ReportProject> RvProject1, RvProject2, RvProject3, RvProject4,
-        RvProject5, RvProject7, RvProject8;
+    void FtpClient1FtpStatus(int StatusCode, const QString& InfoText);
+    void FtpClient1FtpError(int ErrorCode, const QString& ErrorText);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The widgets of one live or saved screen that the replies write to.
-    struct LiveScreenWidgets {
+    friend struct Form1Probe; // the window tests' view of the printing and update state
+
+    // The widgets of one row of the function table, and its report.
+    struct RowWidgets {
+        ui::GradientGroupBox* screen = nullptr;
         instruments::AngularGauge* gauge = nullptr;
         instruments::SegmentedBar* bar = nullptr;
         QLabel* value = nullptr;
         QLabel* maximum = nullptr;
         QLabel* minimum = nullptr;
-    };
-    struct SavedScreenWidgets {
-        instruments::AngularGauge* gauge = nullptr;
-        QLabel* value = nullptr;
-        QLabel* maximum = nullptr;
+        QPushButton* request = nullptr;
         chart::BarChart* chart = nullptr;
+        std::unique_ptr<report::ReportProject> project;
     };
+    RowWidgets& widgets(const tester::FunctionRow& row);
+    RowWidgets& widgets(QStringView code);
 
+    // Layout (Form1Layout.cpp, Form1LiveScreens.cpp, Form1SavedTests.cpp).
     void createComponents();
-    void createLiveScreens();
-    void createSavedScreens();
+    void createMenu();
+    void createStatusBar();
+    void createClientArea();
+    void createPictures(QWidget* client);
+    void createLog(QWidget* client);
+    void createUpdateButton(QWidget* client);
+    void createScreens(QWidget* client);
+    void createSavedTestButtons(QWidget* client);
+    void createScreenContents();
+    void createLiveScreen(const tester::FunctionRow& row);
+    void createSavedScreen(const tester::FunctionRow& row);
+    void createCompressionScreen(const tester::FunctionRow& row);
+    void createScreenButtons(const tester::FunctionRow& row);
     void createReportComponents(); // Form1Printing.cpp
+    void createReport(const tester::FunctionRow& row);
     void createUpdateComponents(); // Form1Updates.cpp
+    // Connects a button's click to the handler of that name; an error escaping it goes to the
+    // default error box.
+    void onClick(QAbstractButton* button, const char* handler);
+    // The handler of that name and parameter types among the window's slots; throws
+    // std::logic_error when there is none. runHandler runs it with at most one argument.
+    int handlerIndex(const char* handler, const char* parameters) const;
+    void runHandler(int index, void* argument = nullptr);
+
+    void FormCreate();
+    void FormClose();
+    void FormActivate();
+    void setProgramVersion();
+    void placeScreens();
+    void readEdition();
+
     // Shutdown steps of the updates: end an open connection (deleting a downloaded executable),
     // then install a downloaded executable once verified.
     void closeUpdateConnection();
@@ -271,43 +227,82 @@ private:
     // Start-up step of the updates: a settings file that holds the server's password is
     // narrowed to its owner's access.
     void protectServerPassword();
-    void FormCreate();
-    void FormClose();
-    void FormActivate();
+    // A request with a purpose ("version" or "firmware"): refused while a connection is
+    // logged in.
+    void requestUpdate(const QString& purpose);
+    void loggedIn();
+    void transferComplete();
+    void versionFileComplete();
 
     // The settings file beside the program.
     TesterSettings settingsFile() const;
+
+    // Printing: the details read anew from the settings file, the detail parameters (and
+    // "Logotipo" in the Velko edition) set, then open, execute, close. Errors reach the caller.
+    void PrintReport(report::ReportProject& project);
+    void PrintReport(QStringView code);
+    void readDetails();
+    void writeGraphicColumn(report::DataConnection* connection, QStringView code);
+    void writeChart(report::DataConnection* connection, QStringView code);
+
+    void closeSavedScreen(QStringView code);
     void showPicture(QLabel* image, const QString& resourceName);
-    void setSavedTestButtonsVisible(bool visible);
     void setStatusPanelText(int panel, const QString& text);
-    // Connects a button's click to a handler; an error escaping it goes to the default error box.
-    template <class Widget> void onClick(Widget* widget, void (TForm1::*handler)())
-    {
-        connect(widget, &Widget::clicked, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
-    }
 
-    // Reply branches; each throws MalformedReply for a field that does not read as a number.
-    void VersionReply(const QString& reply);
-    void LogoReply(const QString& reply);
-    void FunctionReply(const QString& reply);
-    // These two return false when `code` is not one of theirs.
-    bool LiveValueReply(const QString& reply, const QString& code);
-    bool SavedTestReply(const QString& reply, const QString& code);
-    void CompressionReply(const QString& reply);
-    void ApplyCompatibilityRule();
-    void ResetRunningValues(const QString& code);
-    void RequestSavedTest(const QString& code, const QString& logLine);
-    void CloseSavedScreen(QWidget* screen);
+    // --- What the tester's controller has the window show --------------------------------
+    void log(const QString& line) override;
+    void trace(const QString& line) override;
+    void clearLog() override;
+    void showStatus(const QString& text) override;
+    void showConnected(bool connected) override;
+    void showSavedTestButtons(bool visible) override;
+    void showUpdateButton(bool visible) override;
+    void showFunction(const QString& code) override;
+    void hideScreens() override;
+    void showScreen(const tester::FunctionRow& row) override;
+    void showLiveReading(const tester::FunctionRow& row, double reading, const LiveTexts& texts) override;
+    void clearSavedTest(const tester::FunctionRow& row) override;
+    void showSavedField(const tester::FunctionRow& row, SavedField field, double value, const QString& labelText,
+                        const QString& reportText) override;
+    void clearCompression(const tester::FunctionRow& row) override;
+    void showCylinderParameter(const tester::FunctionRow& row, int cylinder, const QString& text) override;
+    void showCylinders(const tester::FunctionRow& row, const std::array<double, 6>& cylinders) override;
+    void stopIncompatibleTester() override;
 
+    // --- State --------------------------------------------------------------------------
     hid::HidDeviceController& HidCont;
-    ActivationWatch* activation_ = nullptr;
-    QSize outerSize_;
-    bool placed_ = false;
     Form1Options options_;
+    std::unique_ptr<tester::TesterController> Tester;
+    QString AppDir;
+    TesterSettings::Edition OemBrand = TesterSettings::Edition::Own;
+    ui::PngImage PngLoader;
+    // The details of the last print; empty before the first.
+    QString CustomerVin, CustomerBrand, CustomerModel, CustomerPlate, CustomerName, CustomerSurname,
+        WorkshopName, WorkshopAddress1, WorkshopAddress2, WorkshopWebsite, WorkshopPhone, WorkshopEmail;
+    QString FtpMode;            // "version", "exe" or "firmware": what the open connection is for
+    qint32 ServerPcVersion = 0; // newest program version on the server, in hundredths
+
+    // --- Components (objectName = member name) ------------------------------------------
+    QAction* MenuPrincipal = nullptr;    // "Customer details", on the menu bar itself
+    QAction* Workshopdetails2 = nullptr; // "Workshop details"
+    QStatusBar* StatusBar = nullptr;
     QLabel* statusPanels_[2] = {nullptr, nullptr};
+    QLabel* imgTester = nullptr;
+    QLabel* imgUsb = nullptr;
+    QLabel* lblFuncion = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* pnlUpdate = nullptr;
+    std::vector<RowWidgets> rows_; // by row of the function table: the screens and their reports
+    // The report engine (a child of the window), its PDF renderer; the data connections are
+    // children of the window, found by name by the templates.
+    report::ReportSystem* RvSystem1 = nullptr;
+    std::shared_ptr<report::PdfRenderer> RvRenderPDF1;
+    // Owned by the window; destroyed at shutdown when a connection is still open.
+    ftp::FtpClient* FtpClient1 = nullptr;
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
 
-    std::array<LiveScreenWidgets, 12> live_{};
-    std::array<SavedScreenWidgets, 6> saved_{};
+    ActivationWatch* activation_ = nullptr;
+    QSize outerSize_;
+    bool placed_ = false;
 };

@@ -14,8 +14,8 @@ int main(int argc, char** argv)
     options.executablePath = QCoreApplication::applicationFilePath();
     TForm1 form1(hidCont, options);
     // The details dialogs read the settings file from the folder the main window noted.
-    TForm3 form3(form1.AppDir, &form1);
-    TForm2 form2(form1.AppDir, &form1);
+    TForm3 form3(form1.appDir(), &form1);
+    TForm2 form2(form1.appDir(), &form1);
     form1.setDetailsDialogs(&form3, &form2);
     form1.show();
     return app.exec();

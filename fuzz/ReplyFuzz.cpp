@@ -1,10 +1,12 @@
-// Any input report as a tester reply: every numeric field at its fixed position reads as a
-// number or throws MalformedReply, and what reads as a number is formatted as the screens and
-// reports format it and reads back as the same number (within the rounding of its decimals).
+// Any input report as a tester reply: it reads as a reply of its kind, or as malformed, and
+// every number read is formatted as its screen and report format it (a format that refused a
+// reading would stop the window's handler) and reads back as the same number, within the
+// rounding of its decimals.
 // An input that starts with "%" is a format text instead, given numbers and a text.
 #include "FieldConversion.h"
+#include "FunctionTable.h"
 #include "FuzzSupport.h"
-#include "Reply.h"
+#include "Protocol.h"
 #include "TextFormat.h"
 
 #include <cmath>
@@ -27,32 +29,58 @@ void checkRoundTrip(long double value, int decimals)
     fuzz::check(std::fabs(*back - value) <= allowed, "a formatted number reads back as itself");
 }
 
-void readReply(const QString& reply)
+void formatAsShown(const char* format, long double value)
 {
-    // The integer fields of the version, logo, saved-test and compression replies.
-    const int fields[][2] = {{12, 14}, {16, 18}, {12, 16}, {12, 15}, {17, 20}, {12, 15}, {17, 20}, {22, 25},
-                             {27, 30}, {32, 35}, {37, 40}};
-    for (const auto& f : fields) {
-        try {
-            const qint32 n = reply::decimalField(reply, f[0], f[1]);
-            fuzz::check(text::ToDecimalInt(text::Format(QStringLiteral("%d"), {qint64(n)})) == n,
-                        "a whole number reads back as itself");
-            checkRoundTrip(n, 0);
-            checkRoundTrip(n / 10.0L, 1);
-        } catch (const reply::MalformedReply&) {
+    if (format)
+        text::Format(QString::fromLatin1(format), {value}, kProgram);
+}
+
+void checkWhole(qint32 n)
+{
+    fuzz::check(text::ToDecimalInt(text::Format(QStringLiteral("%d"), {qint64(n)}, kProgram)) == n,
+                "a whole number reads back as itself");
+}
+
+struct Check {
+    void operator()(const tester::OtherReply&) const {}
+    void operator()(const tester::FunctionReply&) const {}
+    void operator()(const tester::VersionReply& r) const
+    {
+        checkWhole(r.firmware);
+        checkWhole(r.logo);
+    }
+    void operator()(const tester::LogoReply& r) const { checkWhole(r.logo); }
+    void operator()(const tester::LiveValueReply& r) const
+    {
+        const long double reading = tester::scaled(r.row->live.scaling, r.number);
+        for (const tester::Label* label : {&r.row->live.value, &r.row->live.maximum, &r.row->live.minimum})
+            formatAsShown(label->format, reading);
+        checkRoundTrip(reading, 1);
+        checkRoundTrip(reading, 3);
+    }
+    void operator()(const tester::SavedTestReply& r) const
+    {
+        for (const double value : r.values) {
+            formatAsShown(r.row->saved.value.format, value);
+            formatAsShown(r.row->saved.maximum.format, value);
+            formatAsShown(r.row->saved.reportFormat, value);
+            checkRoundTrip(value, 1);
         }
     }
-    // The live reading: a whole number (also in hex) or a decimal number under the comma.
-    const QString live = reply::field(reply, 12, 15);
-    if (const auto n = text::ToInt(live)) {
-        checkRoundTrip(*n / 10.0L, 1);
-        checkRoundTrip(*n / 1000.0L, 3);
+    void operator()(const tester::CompressionReply& r) const
+    {
+        for (const double value : r.cylinders) {
+            text::Format(QStringLiteral("Cylinder # %1u: %4.1n Bar"), {qint64(1), (long double)value}, kProgram);
+            checkRoundTrip(value, 1);
+        }
     }
-    if (const auto x = text::ToFloat(live, kProgram)) {
-        checkRoundTrip(*x, 0);
-        checkRoundTrip(*x / 1000, 3);
-    }
-    fuzz::check(!reply::untilNul(reply).contains(QChar(0)), "what is shown of a reply ends at its first NUL");
+};
+
+void readReply(const QByteArray& report)
+{
+    const tester::Reply reply = tester::readReply(report);
+    std::visit(Check{}, reply.content);
+    fuzz::check(!tester::untilNul(reply.text).contains(QChar(0)), "what is shown of a reply ends at its first NUL");
 }
 
 void formatText(const QString& format)
@@ -71,6 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 0 && data[0] == '%')
         formatText(QString::fromLatin1(bytes, qsizetype(size)));
     else
-        readReply(reply::fromReport(bytes, qsizetype(size)));
+        readReply(QByteArray(bytes, qsizetype(size)));
     return 0;
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../resources/pictures"
 
 command -v rsvg-convert >/dev/null || { echo "rsvg-convert missing: apt-get install librsvg2-bin" >&2; exit 1; }
-fc-list | grep -q "Liberation Sans" || { echo "Liberation Sans missing: apt-get install fonts-liberation" >&2; exit 1; }
+[ -n "$(fc-list "Liberation Sans")" ] || { echo "Liberation Sans missing: apt-get install fonts-liberation" >&2; exit 1; }
 
 rsvg-convert -s usb-colour.css usb.svg -o USB_LOGO.png
 rsvg-convert -s usb-grey.css usb.svg -o USB_Logo_BN.png

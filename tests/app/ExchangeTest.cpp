@@ -74,8 +74,8 @@ TEST_F(ExchangeTest, RunningExecutableOfAnotherNameGetsTarnvaleExeBesideIt)
     TestPki::writeSigned(path("Tarnvale_Nuevo.exe"), release('6'), pki.publisher);
     Form1Options options;
     options.executablePath = path("Tarnvale-1.05.exe");
+    options.beep = [this] { ++beeps; };
     form = std::make_unique<TForm1>(bus, options);
-    form->Beep = [this] { ++beeps; };
     waitForFirstPass();
     form->close();
 
@@ -135,15 +135,15 @@ TEST_F(ExchangeTest, OpenConnectionAtCloseDropsTheDownload)
     startServer();
     installRunning();
     createUpdateForm();
-    form->LogoNumber = 5; // logs in and stays logged in
+    answerLogo(5); // logs in and stays logged in
     form->pnlUpdateClick();
     ASSERT_TRUE(waitForLog("Descargando firmware"));
-    ASSERT_TRUE(form->FtpClient1->Connected());
+    ASSERT_TRUE(Form1Probe::FtpClient1(*form)->Connected());
     TestPki::writeSigned(path("Tarnvale_Nuevo.exe"), release('6'), pki.publisher);
     const QByteArray running = fileBytes(path("Tarnvale.exe"));
     form->close();
 
-    EXPECT_EQ(form->FtpClient1, nullptr);
+    EXPECT_EQ(Form1Probe::FtpClient1(*form), nullptr);
     EXPECT_FALSE(QFile::exists(path("Tarnvale_Nuevo.exe")));
     EXPECT_TRUE(fileBytes(path("Tarnvale.exe")) == running);
     EXPECT_EQ(beeps, 0);

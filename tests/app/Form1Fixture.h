@@ -1,21 +1,19 @@
 #pragma once
 
+#include "Form1Probe.h"
+#include "PollTimer.h"
+#include "QtPrinters.h"
 #include "SimHidBus.h"
 #include "SimTester.h"
 #include "TForm1.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 struct ShownBox {
     QString text;
@@ -31,8 +29,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Builds the window (writes "Tester.ini" first when `oem` is given).
-    void createForm(bool showLog = true, const QString* oem = nullptr, bool realTimers = false);
+    // Builds the window (writes "Tester.ini" first when `oem` is given); `options` give the
+    // program's start and the beep.
+    void createForm(bool showLog = true, const QString* oem = nullptr, bool realTimers = false,
+                    Form1Options options = {});
     void createVelkoForm() { const QString velko = QStringLiteral("Velko"); createForm(true, &velko); }
     // Runs the event loop until the first device-change pass has run.
     void waitForFirstPass();
@@ -53,8 +53,25 @@ protected:
     QString label(const char* name) const;
     // The objectNames of the screens on view.
     QStringList visibleScreens() const;
+    // The window's widget (or other child) with this objectName; a failure when there is none.
+    template <class Child = QWidget> Child* widget(const char* name) const
+    {
+        auto* found = form->findChild<Child*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << "no " << name;
+        return found;
+    }
+    QPushButton* button(const char* name) const { return widget<QPushButton>(name); }
+    bool isShown(const char* name) const { return !widget(name)->isHidden(); }
+    // The link to the tester and the polls and fall-backs it times.
+    tester::TesterController& controller() const { return form->tester(); }
+    timer::PollTimer* poll(const char* name) const { return widget<timer::PollTimer>(name); }
+    QTimer* fallBack(const char* name) const { return widget<QTimer>(name); }
+    // How many of the seven saved-test buttons are shown.
+    int visibleSavedButtons() const;
 
-    QTemporaryDir dir;
+    // The program folder; a death test's child makes its own inside that of its parent.
+    static QString folderTemplate();
+    QTemporaryDir dir{folderTemplate()};
     sim::SimHidBus bus;
     std::shared_ptr<sim::SimTester> tester = std::make_shared<sim::SimTester>();
     std::unique_ptr<TForm1> form;

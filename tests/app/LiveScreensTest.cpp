@@ -20,22 +20,22 @@ struct LiveScreen {
     const char* valueLabel;
     const char* maxLabel;
     const char* instrument;
-    long double TForm1::*running;
+    const char* running; // the running maximum's name
 };
 
 const LiveScreen kScreens[] = {
-    {"OIL_", "lblOil", "lblOilMax", "GaugeOil", &TForm1::MaxOil},
-    {"M003", "lblM003", "lblMaxM003", "GaugeM003", &TForm1::MaxM003},
-    {"LOSS", "lblLoss", "lblLossMax", "pbLoss", &TForm1::MaxLoss},
-    {"VACU", "lblVacuum", "lblVacuumMax", "GaugeVacuum", &TForm1::MaxVacuum},
-    {"FUEL", "lblFuel", "lblFuelMax", "GaugeFuel", &TForm1::MaxFuel},
-    {"ADBL", "lblAdblue", "lblAdblueMax", "GaugeAdblue", &TForm1::MaxAdblue},
-    {"M300", "lblM300", "lblM300Max", "GaugeM300", &TForm1::MaxM300},
-    {"M2K_", "lblM2K_", "lblM2K_Max", "GaugeM2K_", &TForm1::MaxM2K},
-    {"CRHP", "lblCRHP", "lblCRHPMax", "GaugeCRHP", &TForm1::MaxCRHP},
-    {"HPPE", "lblFSI", "lblFSIMax", "GaugeFSI", &TForm1::MaxHPPE},
-    {"COOL", "lblCooling", "lblCoolingMax", "GaugeCooling", &TForm1::MaxCooling},
-    {"PART", "lblParticle", "lblParticleMax", "pbParticle", &TForm1::MaxParticle},
+    {"OIL_", "lblOil", "lblOilMax", "GaugeOil", "MaxOil"},
+    {"M003", "lblM003", "lblMaxM003", "GaugeM003", "MaxM003"},
+    {"LOSS", "lblLoss", "lblLossMax", "pbLoss", "MaxLoss"},
+    {"VACU", "lblVacuum", "lblVacuumMax", "GaugeVacuum", "MaxVacuum"},
+    {"FUEL", "lblFuel", "lblFuelMax", "GaugeFuel", "MaxFuel"},
+    {"ADBL", "lblAdblue", "lblAdblueMax", "GaugeAdblue", "MaxAdblue"},
+    {"M300", "lblM300", "lblM300Max", "GaugeM300", "MaxM300"},
+    {"M2K_", "lblM2K_", "lblM2K_Max", "GaugeM2K_", "MaxM2K"},
+    {"CRHP", "lblCRHP", "lblCRHPMax", "GaugeCRHP", "MaxCRHP"},
+    {"HPPE", "lblFSI", "lblFSIMax", "GaugeFSI", "MaxHPPE"},
+    {"COOL", "lblCooling", "lblCoolingMax", "GaugeCooling", "MaxCooling"},
+    {"PART", "lblParticle", "lblParticleMax", "pbParticle", "MaxParticle"},
 };
 
 const LiveScreen& screenOf(std::string_view code)
@@ -52,6 +52,7 @@ const LiveScreen& screenOf(std::string_view code)
 // NUL padding.
 struct LiveCase {
     const char* code;
+    const char* name;         // with the code, names the case
     std::string_view earlier; // empty: none
     std::string_view field;
     bool applied;             // false: the reply is malformed and changes nothing
@@ -64,51 +65,51 @@ struct LiveCase {
 
 // clang-format off
 const LiveCase kLiveCases[] = {
-    // code  earlier field      ok     value text    max text      min text      shown   maximum
-    {"OIL_", {},     "0025",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
-    {"OIL_", "0025", "0020",    true,  " 2,0 Bar",   " 2,5 Max",   nullptr,      2.0,    2.5L},
-    {"OIL_", {},     "25",      true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
-    {"OIL_", {},     "25\0x"sv, true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
-    {"OIL_", {},     "$019",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
-    {"OIL_", {},     "x019",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
-    {"OIL_", {},     "0X1a",    true,  " 2,6 Bar",   " 2,6 Max",   nullptr,      2.6,    2.6L},
-    {"OIL_", {},     "  25",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
-    {"OIL_", {},     "+025",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
-    {"OIL_", {},     "-025",    true,  "-2,5 Bar",   " 0,0 Max",   nullptr,      0.0,    0.0L},
-    {"OIL_", {},     "0125",    true,  "12,5 Bar",   "12,5 Max",   nullptr,      10.0,   12.5L},
-    {"OIL_", "0030", "25 ",     false, " 3,0 Bar",   " 3,0 Max",   nullptr,      3.0,    3.0L},
-    {"OIL_", "0030", "12,5",    false, " 3,0 Bar",   " 3,0 Max",   nullptr,      3.0,    3.0L},
-    {"OIL_", {},     "",        false, "0.0 Bar",    "0.0 Max",    nullptr,      0.0,    0.0L},
-    {"M003", {},     "2000",    true,  "1,000 Bar",  "1,000 Max",  "1,000 Min",  1.0,    1.0L},
-    {"M003", "2000", "0500",    true,  "-0,500 Bar", "1,000 Max",  "-0,500 Min", -0.5,   1.0L},
-    {"M003", {},     "1E3",     true,  "0,000 Bar",  "0,000 Max",  "0,000 Min",  0.0,    0.0L},
-    {"M003", {},     "-500",    true,  "-1,500 Bar", "-1,000 Max", "-1,500 Min", -1.0,   -1.0L},
-    {"M003", {},     "4500",    true,  "3,500 Bar",  "3,500 Max",  "3,000 Min",  3.0,    3.5L},
-    {"M003", {},     "0.50",    false, "-0.000 Bar", "-0.000 Max", "-0.000 Min", 0.0,    -1.0L},
-    {"LOSS", {},     "0100",    true,  " 96 %",      " 96 Max",    nullptr,      96.0,   96.0L},
-    {"LOSS", {},     "0000",    true,  "100 %",      "100 Max",    nullptr,      100.0,  100.0L},
-    {"LOSS", {},     "2500",    true,  "  0 %",      "  0 Max",    nullptr,      0.0,    0.0L},
-    {"LOSS", {},     "3000",    true,  "  0 %",      "  0 Max",    nullptr,      0.0,    0.0L},
-    {"LOSS", {},     "$019",    true,  " 99 %",      " 99 Max",    nullptr,      99.0,   99.0L},
-    {"VACU", {},     "0850",    true,  " 850 mbar",  " 850 Max",   nullptr,      850.0,  850.0L},
-    {"VACU", {},     "12,5",    true,  "  13 mbar",  "  13 Max",   nullptr,      12.5,   12.5L},
-    {"VACU", {},     " 85 ",    true,  "  85 mbar",  "  85 Max",   nullptr,      85.0,   85.0L},
-    {"VACU", {},     "1500",    true,  "1500 mbar",  "1500 Max",   nullptr,      1000.0, 1500.0L},
-    {"VACU", "0850", "12.5",    false, " 850 mbar",  " 850 Max",   nullptr,      850.0,  850.0L},
-    {"VACU", {},     "$019",    false, "0 mbar",     "0 Max",      nullptr,      0.0,    0.0L},
-    {"FUEL", {},     "0045",    true,  " 4,5 Bar",   " 4,5 Max",   nullptr,      4.5,    4.5L},
-    {"FUEL", {},     "0123",    true,  "12,3 Bar",   "12,3 Max",   nullptr,      10.0,   12.3L},
-    {"ADBL", {},     "0250",    true,  "25,0 Bar",   "25,0 Max",   nullptr,      25.0,   25.0L},
-    {"M300", {},     "2999",    true,  "299,9 Bar",  "299,9 Max",  nullptr,      299.9,  299.9L},
-    {"M2K_", {},     "1800",    true,  "1800 Bar",   "1800 Max",   nullptr,      1800.0, 1800.0L},
-    {"CRHP", {},     "0250",    true,  " 250 Bar",   " 250 Max",   nullptr,      250.0,  250.0L},
-    {"CRHP", {},     "-001",    true,  "  -1 Bar",   "   0 Max",   nullptr,      0.0,    0.0L},
-    {"HPPE", {},     "1234",    true,  "123,4 Bar",  "123,4 Max",  nullptr,      123.4,  123.4L},
-    {"COOL", {},     "0015",    true,  " 1,5 Bar",   " 1,5 Max",   nullptr,      1.5,    1.5L},
-    {"PART", {},     "0020",    true,  "  20 mbar",  "  20 Max",   nullptr,      20.0,   20.0L},
-    {"PART", {},     "2,5",     true,  "   3 mbar",  "   3 Max",   nullptr,      2.5,    2.5L},
-    {"PART", {},     "0060",    true,  "  60 mbar",  "  60 Max",   nullptr,      50.0,   60.0L},
-    {"PART", {},     "2.5",     false, "0 mbar",     "0 Max",      nullptr,      40.0,   0.0L},
+    // code  case                           earlier field      ok     value text    max text      min text      shown   maximum
+    {"OIL_", "Tenths",                      {},     "0025",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
+    {"OIL_", "LowerReadingKeepsTheMaximum", "0025", "0020",    true,  " 2,0 Bar",   " 2,5 Max",   nullptr,      2.0,    2.5L},
+    {"OIL_", "ShortField",                  {},     "25",      true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
+    {"OIL_", "FieldEndsAtNul",              {},     "25\0x"sv, true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
+    {"OIL_", "DollarHex",                   {},     "$019",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
+    {"OIL_", "XHex",                        {},     "x019",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
+    {"OIL_", "ZeroXHex",                    {},     "0X1a",    true,  " 2,6 Bar",   " 2,6 Max",   nullptr,      2.6,    2.6L},
+    {"OIL_", "LeadingBlanks",               {},     "  25",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
+    {"OIL_", "PlusSign",                    {},     "+025",    true,  " 2,5 Bar",   " 2,5 Max",   nullptr,      2.5,    2.5L},
+    {"OIL_", "Negative",                    {},     "-025",    true,  "-2,5 Bar",   " 0,0 Max",   nullptr,      0.0,    0.0L},
+    {"OIL_", "BeyondTheScale",              {},     "0125",    true,  "12,5 Bar",   "12,5 Max",   nullptr,      10.0,   12.5L},
+    {"OIL_", "TrailingBlank",               "0030", "25 ",     false, " 3,0 Bar",   " 3,0 Max",   nullptr,      3.0,    3.0L},
+    {"OIL_", "DecimalComma",                "0030", "12,5",    false, " 3,0 Bar",   " 3,0 Max",   nullptr,      3.0,    3.0L},
+    {"OIL_", "EmptyField",                  {},     "",        false, "0.0 Bar",    "0.0 Max",    nullptr,      0.0,    0.0L},
+    {"M003", "OneBar",                      {},     "2000",    true,  "1,000 Bar",  "1,000 Max",  "1,000 Min",  1.0,    1.0L},
+    {"M003", "BelowZeroSetsTheMinimum",     "2000", "0500",    true,  "-0,500 Bar", "1,000 Max",  "-0,500 Min", -0.5,   1.0L},
+    {"M003", "Exponent",                    {},     "1E3",     true,  "0,000 Bar",  "0,000 Max",  "0,000 Min",  0.0,    0.0L},
+    {"M003", "BelowTheScale",               {},     "-500",    true,  "-1,500 Bar", "-1,000 Max", "-1,500 Min", -1.0,   -1.0L},
+    {"M003", "AboveTheScale",               {},     "4500",    true,  "3,500 Bar",  "3,500 Max",  "3,000 Min",  3.0,    3.5L},
+    {"M003", "DecimalPoint",                {},     "0.50",    false, "-0.000 Bar", "-0.000 Max", "-0.000 Min", 0.0,    -1.0L},
+    {"LOSS", "SmallLeak",                   {},     "0100",    true,  " 96 %",      " 96 Max",    nullptr,      96.0,   96.0L},
+    {"LOSS", "NoLeak",                      {},     "0000",    true,  "100 %",      "100 Max",    nullptr,      100.0,  100.0L},
+    {"LOSS", "FullLeak",                    {},     "2500",    true,  "  0 %",      "  0 Max",    nullptr,      0.0,    0.0L},
+    {"LOSS", "BeyondAFullLeak",             {},     "3000",    true,  "  0 %",      "  0 Max",    nullptr,      0.0,    0.0L},
+    {"LOSS", "DollarHex",                   {},     "$019",    true,  " 99 %",      " 99 Max",    nullptr,      99.0,   99.0L},
+    {"VACU", "Whole",                       {},     "0850",    true,  " 850 mbar",  " 850 Max",   nullptr,      850.0,  850.0L},
+    {"VACU", "DecimalComma",                {},     "12,5",    true,  "  13 mbar",  "  13 Max",   nullptr,      12.5,   12.5L},
+    {"VACU", "Blanks",                      {},     " 85 ",    true,  "  85 mbar",  "  85 Max",   nullptr,      85.0,   85.0L},
+    {"VACU", "BeyondTheScale",              {},     "1500",    true,  "1500 mbar",  "1500 Max",   nullptr,      1000.0, 1500.0L},
+    {"VACU", "DecimalPoint",                "0850", "12.5",    false, " 850 mbar",  " 850 Max",   nullptr,      850.0,  850.0L},
+    {"VACU", "DollarHex",                   {},     "$019",    false, "0 mbar",     "0 Max",      nullptr,      0.0,    0.0L},
+    {"FUEL", "Tenths",                      {},     "0045",    true,  " 4,5 Bar",   " 4,5 Max",   nullptr,      4.5,    4.5L},
+    {"FUEL", "BeyondTheScale",              {},     "0123",    true,  "12,3 Bar",   "12,3 Max",   nullptr,      10.0,   12.3L},
+    {"ADBL", "Tenths",                      {},     "0250",    true,  "25,0 Bar",   "25,0 Max",   nullptr,      25.0,   25.0L},
+    {"M300", "Tenths",                      {},     "2999",    true,  "299,9 Bar",  "299,9 Max",  nullptr,      299.9,  299.9L},
+    {"M2K_", "Whole",                       {},     "1800",    true,  "1800 Bar",   "1800 Max",   nullptr,      1800.0, 1800.0L},
+    {"CRHP", "Whole",                       {},     "0250",    true,  " 250 Bar",   " 250 Max",   nullptr,      250.0,  250.0L},
+    {"CRHP", "Negative",                    {},     "-001",    true,  "  -1 Bar",   "   0 Max",   nullptr,      0.0,    0.0L},
+    {"HPPE", "Tenths",                      {},     "1234",    true,  "123,4 Bar",  "123,4 Max",  nullptr,      123.4,  123.4L},
+    {"COOL", "Tenths",                      {},     "0015",    true,  " 1,5 Bar",   " 1,5 Max",   nullptr,      1.5,    1.5L},
+    {"PART", "Whole",                       {},     "0020",    true,  "  20 mbar",  "  20 Max",   nullptr,      20.0,   20.0L},
+    {"PART", "DecimalComma",                {},     "2,5",     true,  "   3 mbar",  "   3 Max",   nullptr,      2.5,    2.5L},
+    {"PART", "BeyondTheScale",              {},     "0060",    true,  "  60 mbar",  "  60 Max",   nullptr,      50.0,   60.0L},
+    {"PART", "DecimalPoint",                {},     "2.5",     false, "0 mbar",     "0 Max",      nullptr,      40.0,   0.0L},
 };
 // clang-format on
 
@@ -123,7 +124,7 @@ std::string caseName(const ::testing::TestParamInfo<LiveCase>& info)
 {
     std::string name = info.param.code;
     std::erase(name, '_');
-    return name + "_" + std::to_string(info.index) + (info.param.applied ? "" : "_Malformed");
+    return name + "_" + info.param.name + (info.param.applied ? "" : "_Malformed");
 }
 
 QString latin1(std::string_view text)
@@ -153,18 +154,17 @@ protected:
         createForm();
         waitForFirstPass();
         plugTester();
-        ASSERT_TRUE(form->TesterConnected);
+        ASSERT_TRUE(controller().TesterConnected());
     }
 
     // The tester's function poll names `code`.
     void switchTo(const QString& code)
     {
         reply(QStringLiteral("KRV52_FUNC|") + code);
-        ASSERT_EQ(form->ActiveScreen, code);
+        ASSERT_EQ(controller().ActiveScreen(), code);
     }
     void value(const QString& code, const QString& field) { reply(QStringLiteral("KRV52_") + code + '|' + field); }
 
-    QPushButton* button(const char* name) const { return form->findChild<QPushButton*>(name); }
     QStringList labelTexts() const
     {
         QStringList texts;
@@ -184,9 +184,10 @@ TEST_P(LiveValueTest, FieldReachesInstrumentLabelsAndRunningValue)
     switchTo(code);
     if (!c.earlier.empty()) {
         value(code, latin1(c.earlier));
-        ASSERT_TRUE(form->PollReady);
+        ASSERT_TRUE(controller().PollReady());
     }
-    form->PollReady = false;
+    // A value-poll tick clears the mark.
+    form->Timer2Timer();
 
     value(code, latin1(c.field));
 
@@ -196,8 +197,8 @@ TEST_P(LiveValueTest, FieldReachesInstrumentLabelsAndRunningValue)
         EXPECT_EQ(label("lblMinM003"), c.minText);
     }
     EXPECT_DOUBLE_EQ(shownValue(*form, screen.instrument), c.shown);
-    EXPECT_DOUBLE_EQ(double(form.get()->*screen.running), double(c.maximum));
-    EXPECT_EQ(form->PollReady, c.applied);
+    EXPECT_DOUBLE_EQ(double(controller().RunningValue(QString::fromLatin1(screen.running))), double(c.maximum));
+    EXPECT_EQ(controller().PollReady(), c.applied);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCode, LiveValueTest, ::testing::ValuesIn(kLiveCases), caseName);
@@ -207,18 +208,18 @@ TEST_F(LiveScreens, ReplyOfAnotherScreenChangesNothing)
     switchTo("OIL_");
     value("OIL_", "0025");
     switchTo("FUEL");
-    form->PollReady = false;
+    form->Timer2Timer();
 
     value("OIL_", "0080");
 
     EXPECT_EQ(label("lblOil"), " 2,5 Bar");
     EXPECT_EQ(label("lblOilMax"), " 2,5 Max");
     EXPECT_DOUBLE_EQ(shownValue(*form, "GaugeOil"), 2.5);
-    EXPECT_DOUBLE_EQ(double(form->MaxOil), 2.5);
+    EXPECT_DOUBLE_EQ(double(controller().RunningValue(u"MaxOil")), 2.5);
     EXPECT_EQ(label("lblFuel"), "0.0 Bar");
-    EXPECT_DOUBLE_EQ(double(form->MaxFuel), 0.0);
-    EXPECT_FALSE(form->PollReady);
-    EXPECT_EQ(form->ActiveScreen, "FUEL");
+    EXPECT_DOUBLE_EQ(double(controller().RunningValue(u"MaxFuel")), 0.0);
+    EXPECT_FALSE(controller().PollReady());
+    EXPECT_EQ(controller().ActiveScreen(), "FUEL");
 }
 
 TEST_F(LiveScreens, LiveReplyWhileASavedScreenIsUpChangesNothing)
@@ -226,14 +227,14 @@ TEST_F(LiveScreens, LiveReplyWhileASavedScreenIsUpChangesNothing)
     switchTo("OIL_");
     value("OIL_", "0025");
     reply("KRV52_SOIL|0040|0050");
-    ASSERT_EQ(form->ActiveScreen, "SOIL");
-    form->PollReady = false;
+    ASSERT_EQ(controller().ActiveScreen(), "SOIL");
+    form->Timer2Timer();
 
     value("OIL_", "0080");
 
     EXPECT_EQ(label("lblOil"), " 2,5 Bar");
-    EXPECT_FALSE(form->PollReady);
-    EXPECT_TRUE(form->GroupOil->isHidden());
+    EXPECT_FALSE(controller().PollReady());
+    EXPECT_TRUE(widget("GroupOil")->isHidden());
 }
 
 namespace {
@@ -287,7 +288,7 @@ TEST_P(ResetButtonTest, ResetShowsOnTheNextReading)
 
     reset->click();
 
-    EXPECT_DOUBLE_EQ(double(form.get()->*screen.running), double(c.resetValue));
+    EXPECT_DOUBLE_EQ(double(controller().RunningValue(QString::fromLatin1(screen.running))), double(c.resetValue));
     EXPECT_EQ(labelTexts(), before) << "a reset changes no label";
 
     value(code, c.low);
@@ -326,8 +327,8 @@ TEST_F(LiveScreens, ManometerResetMakesTheNextReadingMaximumAndMinimum)
     ASSERT_EQ(label("lblMinM003"), "-0,500 Min");
 
     button("btnResetMaxMinM003")->click();
-    EXPECT_DOUBLE_EQ(double(form->MaxM003), -1.0);
-    EXPECT_DOUBLE_EQ(double(form->MinM003), 3.0);
+    EXPECT_DOUBLE_EQ(double(controller().RunningValue(u"MaxM003")), -1.0);
+    EXPECT_DOUBLE_EQ(double(controller().RunningValue(u"MinM003")), 3.0);
     EXPECT_EQ(label("lblMinM003"), "-0,500 Min");
 
     value("M003", "1500");
@@ -345,7 +346,7 @@ TEST_F(LiveScreens, SwitchingAwayAndBackKeepsTheLabelsAndStartsTheMaximumAgain)
 
     EXPECT_EQ(label("lblOil"), " 6,0 Bar");
     EXPECT_EQ(label("lblOilMax"), " 6,0 Max");
-    EXPECT_DOUBLE_EQ(double(form->MaxOil), 0.0);
+    EXPECT_DOUBLE_EQ(double(controller().RunningValue(u"MaxOil")), 0.0);
     value("OIL_", "0030");
     EXPECT_EQ(label("lblOilMax"), " 3,0 Max");
 }

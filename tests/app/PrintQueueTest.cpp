@@ -2,6 +2,7 @@
 // PDF printer, reached through the main window's Print buttons, the setup window and the
 // preview, as a person would. What the queue received is compared with the PDF that Save As
 // writes for the same report.
+#include "CaseName.h"
 #include "CupsTestServer.h"
 #include "Form1Fixture.h"
 #include "MessageBox.h"
@@ -104,7 +105,7 @@ protected:
         ini.close();
         createForm();
         person.systemPrinters = true;
-        form->RvSystem1->setInteraction(&person);
+        Form1Probe::RvSystem1(*form).setInteraction(&person);
         if (testReply) {
             waitForFirstPass();
             plugTester();
@@ -291,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"StoppedRejectingJobs", {QStringLiteral("cupsdisable"), QStringLiteral("cupsreject")},
                 "The printer Workshop_PDF did not take the job: Destination \"Workshop_PDF\" is not accepting jobs."},
         Refusal{"Removed", {QStringLiteral("lpadmin -x")}, "The printer Workshop_PDF is not available."}),
-    [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
+    CaseName());
 
 TEST_F(PrintQueue, WithoutAnyQueueOnlyThePreviewIsOffered)
 {

@@ -20,7 +20,8 @@
 
 namespace {
 
-using Project = std::unique_ptr<report::ReportProject> TForm1::*;
+// A report project by its name.
+using Project = const char*;
 
 struct PrintButton {
     const char* button;
@@ -28,10 +29,10 @@ struct PrintButton {
 };
 
 const PrintButton kPrintButtons[] = {
-    {"btnPrintCompression", &TForm1::RvProject1}, {"btnPrintHP", &TForm1::RvProject2},
-    {"btnPrintAdblue", &TForm1::RvProject3},      {"btnPrintFuel", &TForm1::RvProject4},
-    {"btnPrintSavedCooling", &TForm1::RvProject5}, {"btnPrintSavedOil", &TForm1::RvProject7},
-    {"btnPrintSavedFsi", &TForm1::RvProject8},
+    {"btnPrintCompression", "RvProject1"}, {"btnPrintHP", "RvProject2"},
+    {"btnPrintAdblue", "RvProject3"},      {"btnPrintFuel", "RvProject4"},
+    {"btnPrintSavedCooling", "RvProject5"}, {"btnPrintSavedOil", "RvProject7"},
+    {"btnPrintSavedFsi", "RvProject8"},
 };
 
 const char* const kWorkshopParams[] = {"Workshop_Name",    "Workshop_Address1", "Workshop_Address2",
@@ -56,7 +57,7 @@ protected:
             createVelkoForm();
         else
             createForm();
-        form->RvSystem1->setInteraction(&person);
+        Form1Probe::RvSystem1(*form).setInteraction(&person);
     }
     void writeSettings(const QByteArray& text)
     {
@@ -110,7 +111,10 @@ protected:
     {
         return int(std::count_if(page.items.begin(), page.items.end(), [kind](const auto& i) { return i.kind == kind; }));
     }
-    QString param(Project project, const char* name) const { return (form.get()->*project)->GetParam(name); }
+    QString param(Project project, const char* name) const
+    {
+        return Form1Probe::project(*form, project).GetParam(name);
+    }
 
     ScriptedInteraction person;
     int snapshots = 0;
@@ -119,18 +123,18 @@ protected:
 TEST_F(Printing, WithoutASettingsFileTheDetailsArePrefixesAndTheWorkshopParametersAreRemoved)
 {
     start();
-    form->RvProject4->SetParam(QStringLiteral("Workshop_Name"), QStringLiteral("from before"));
+    Form1Probe::project(*form, "RvProject4").SetParam(QStringLiteral("Workshop_Name"), QStringLiteral("from before"));
     press("btnPrintFuel");
     EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_EQ(param(&TForm1::RvProject4, "VIN"), "VIN: ");
-    EXPECT_EQ(param(&TForm1::RvProject4, "Brand"), "Brand: ");
-    EXPECT_EQ(param(&TForm1::RvProject4, "Model"), "Model: ");
-    EXPECT_EQ(param(&TForm1::RvProject4, "Plate"), "Plate: ");
-    EXPECT_EQ(param(&TForm1::RvProject4, "Name"), "Name:  ");
+    EXPECT_EQ(param("RvProject4", "VIN"), "VIN: ");
+    EXPECT_EQ(param("RvProject4", "Brand"), "Brand: ");
+    EXPECT_EQ(param("RvProject4", "Model"), "Model: ");
+    EXPECT_EQ(param("RvProject4", "Plate"), "Plate: ");
+    EXPECT_EQ(param("RvProject4", "Name"), "Name:  ");
     for (const char* name : kWorkshopParams)
-        EXPECT_FALSE(form->RvProject4->params().contains(QString::fromLatin1(name))) << name;
-    EXPECT_FALSE(form->RvProject4->params().contains(QStringLiteral("Logotipo")));
-    EXPECT_TRUE(form->CustomerVin.isEmpty() && form->CustomerSurname.isEmpty() && form->WorkshopEmail.isEmpty());
+        EXPECT_FALSE(Form1Probe::project(*form, "RvProject4").params().contains(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(Form1Probe::project(*form, "RvProject4").params().contains(QStringLiteral("Logotipo")));
+    EXPECT_TRUE(Form1Probe::detail(*form, "CustomerVin").isEmpty() && Form1Probe::detail(*form, "CustomerSurname").isEmpty() && Form1Probe::detail(*form, "WorkshopEmail").isEmpty());
 }
 
 TEST_F(Printing, CancelInTheSetupPrintsNothingAndKeepsTheParameters)
@@ -139,9 +143,9 @@ TEST_F(Printing, CancelInTheSetupPrintsNothingAndKeepsTheParameters)
     start();
     press("btnPrintFuel");
     EXPECT_EQ(person.shownWindows, QStringList{"OutputOptions"});
-    EXPECT_FALSE(form->RvProject4->isOpen());
-    EXPECT_EQ(param(&TForm1::RvProject4, "VIN"), "VIN: WVWZZZ1JZXW000001");
-    EXPECT_EQ(param(&TForm1::RvProject4, "Workshop_Name"), "Talleres Norte");
+    EXPECT_FALSE(Form1Probe::project(*form, "RvProject4").isOpen());
+    EXPECT_EQ(param("RvProject4", "VIN"), "VIN: WVWZZZ1JZXW000001");
+    EXPECT_EQ(param("RvProject4", "Workshop_Name"), "Talleres Norte");
 }
 
 TEST_F(Printing, EveryButtonSetsTheDetailsOnItsOwnProjectOnly)
@@ -150,9 +154,9 @@ TEST_F(Printing, EveryButtonSetsTheDetailsOnItsOwnProjectOnly)
     start();
     for (const PrintButton& b : kPrintButtons) {
         SCOPED_TRACE(b.button);
-        const QMap<QString, QString> before = (form.get()->*b.project)->params();
+        const QMap<QString, QString> before = Form1Probe::project(*form, b.project).params();
         press(b.button);
-        const QMap<QString, QString> params = (form.get()->*b.project)->params();
+        const QMap<QString, QString> params = Form1Probe::project(*form, b.project).params();
         EXPECT_EQ(params.value("VIN"), "VIN: WVWZZZ1JZXW000001");
         EXPECT_EQ(params.value("Brand"), "Brand: Volkswagen");
         EXPECT_EQ(params.value("Model"), "Model: Golf");
@@ -167,8 +171,8 @@ TEST_F(Printing, EveryButtonSetsTheDetailsOnItsOwnProjectOnly)
         EXPECT_EQ(params.size(), 11);
         EXPECT_TRUE(before.isEmpty());
     }
-    EXPECT_EQ(form->CustomerName, "Ana");
-    EXPECT_EQ(form->WorkshopAddress2, "28013 Madrid");
+    EXPECT_EQ(Form1Probe::detail(*form, "CustomerName"), "Ana");
+    EXPECT_EQ(Form1Probe::detail(*form, "WorkshopAddress2"), "28013 Madrid");
 }
 
 TEST_F(Printing, ANameWithoutSurnameEndsInOneBlank)
@@ -176,27 +180,27 @@ TEST_F(Printing, ANameWithoutSurnameEndsInOneBlank)
     writeSettings("[Customer_Details]\r\nName=Ana\r\n");
     start();
     press("btnPrintHP");
-    EXPECT_EQ(param(&TForm1::RvProject2, "Name"), "Name: Ana ");
+    EXPECT_EQ(param("RvProject2", "Name"), "Name: Ana ");
 }
 
 TEST_F(Printing, TheReportCarriesTheFileNotACancelledDialog)
 {
     writeSettings("[Workshop_Details]\r\nWorkshop_Name=Talleres Norte\r\n");
     start();
-    TForm3 workshop(form->AppDir, form.get());
-    TForm2 customer(form->AppDir, form.get());
+    TForm3 workshop(form->appDir(), form.get());
+    TForm2 customer(form->appDir(), form.get());
     form->setDetailsDialogs(&workshop, &customer);
     auto* edit = workshop.findChild<ui::PromptEdit*>(QStringLiteral("editName"));
     ASSERT_NE(edit, nullptr);
     edit->setText(QStringLiteral("Typed, never saved"));
     workshop.btnSetupCancelClick();
     press("btnPrintSavedOil");
-    EXPECT_EQ(param(&TForm1::RvProject7, "Workshop_Name"), "Talleres Norte");
+    EXPECT_EQ(param("RvProject7", "Workshop_Name"), "Talleres Norte");
     // Written by other means while the program runs: the next print carries it.
-    ini::IniFile(form->AppDir + QStringLiteral("Tester.ini"))
+    ini::IniFile(form->appDir() + QStringLiteral("Tester.ini"))
         .WriteString(QStringLiteral("Workshop_Details"), QStringLiteral("Workshop_Name"), QStringLiteral("Taller Sur"));
     press("btnPrintSavedOil");
-    EXPECT_EQ(param(&TForm1::RvProject7, "Workshop_Name"), "Taller Sur");
+    EXPECT_EQ(param("RvProject7", "Workshop_Name"), "Taller Sur");
 }
 
 TEST_F(Printing, TheVelkoEditionPrintsTheLogoAndTheOwnEditionNever)
@@ -205,7 +209,7 @@ TEST_F(Printing, TheVelkoEditionPrintsTheLogoAndTheOwnEditionNever)
     for (const PrintButton& b : kPrintButtons)
         press(b.button);
     for (const PrintButton& b : kPrintButtons)
-        EXPECT_FALSE((form.get()->*b.project)->params().contains(QStringLiteral("Logotipo"))) << b.button;
+        EXPECT_FALSE(Form1Probe::project(*form, b.project).params().contains(QStringLiteral("Logotipo"))) << b.button;
     EXPECT_EQ(countOf(printPreviewed("btnPrintFuel"), report::PageItem::Kind::Image), 0);
 
     form.reset();
@@ -225,8 +229,9 @@ TEST_F(Printing, TheSavedTestReachesThePageAndEachPrintAsksForTheChartAgain)
     plugTester();
     reply("KRV52_SFUE|0123|0187");
     int rows = 0;
-    const auto handler = form->RvCustomConnection3->OnGetRow;
-    form->RvCustomConnection3->OnGetRow = [&rows, handler](report::DataConnection* c) {
+    auto* connection = widget<report::DataConnection>("RvCustomConnection3");
+    const auto handler = connection->OnGetRow;
+    connection->OnGetRow = [&rows, handler](report::DataConnection* c) {
         ++rows;
         handler(c);
     };
@@ -257,14 +262,13 @@ TEST_F(Printing, TheSavedTestReachesThePageAndEachPrintAsksForTheChartAgain)
 TEST_F(Printing, AnEngineErrorReachesTheDefaultErrorBoxAndTheProjectStaysOpen)
 {
     start();
-    delete form->RvCustomConnection3;
-    form->RvCustomConnection3 = nullptr;
+    delete widget<report::DataConnection>("RvCustomConnection3");
     person.on(QStringLiteral("OutputOptions"), [](QDialog& w) { ScriptedInteraction::press(w, "btnOk"); });
     press("btnPrintFuel");
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, "Data connection RvCustomConnection3 not found.");
     EXPECT_EQ(boxes[0].flags, ui::MbOk | ui::MbIconError);
-    EXPECT_TRUE(form->RvProject4->isOpen());
+    EXPECT_TRUE(Form1Probe::project(*form, "RvProject4").isOpen());
     // The other reports still print.
     person.on(QStringLiteral("ReportPreview"), [](QDialog& w) { w.reject(); });
     press("btnPrintSavedOil");

@@ -4,6 +4,7 @@
 
 #include "AngularGauge.h"
 #include "BarChart.h"
+#include "CaseName.h"
 #include "GradientGroupBox.h"
 #include "ReportProject.h"
 
@@ -12,7 +13,8 @@
 
 namespace {
 
-using Project = std::unique_ptr<report::ReportProject> TForm1::*;
+// A report project by its name.
+using Project = const char*;
 
 const char* const kCompression = "KRV52_COM1|0123|0118|0125|0120|0000|0000";
 
@@ -41,23 +43,20 @@ protected:
         createForm();
         waitForFirstPass();
         plugTester();
-        ASSERT_TRUE(form->TesterConnected);
+        ASSERT_TRUE(controller().TesterConnected());
         reply("KRV52_FUNC|MENU");
-        ASSERT_EQ(form->ActiveScreen, "MENU");
+        ASSERT_EQ(controller().ActiveScreen(), "MENU");
     }
 
-    template <class T> T* widget(const char* name) const
-    {
-        T* found = form->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << "no widget " << name;
-        return found;
-    }
     QStringList barsOf(const char* chartName) const
     {
         const auto* c = widget<chart::BarChart>(chartName);
         return c ? barTexts(*c) : QStringList{"<no chart>"};
     }
-    QString param(Project project, const char* name) const { return (form.get()->*project)->GetParam(name); }
+    QString param(Project project, const char* name) const
+    {
+        return Form1Probe::project(*form, project).GetParam(name);
+    }
 };
 
 namespace {
@@ -76,12 +75,12 @@ struct SavedScreen {
 
 // clang-format off
 const SavedScreen kScreens[] = {
-    {"SADB", "GroupAdBlueSaved",  "GaugeAdblueSaved",  30,   "lblAdblueSaved",  "lblAdBlueSavedMax",  "Chart2", &TForm1::RvProject3},
-    {"SFUE", "GroupFuelSaved",    "GaugeFuelSaved",    30,   "lblFuelSaved",    "lblFuelSavedMax",    "Chart3", &TForm1::RvProject4},
-    {"SCOO", "GroupSavedCooling", "GaugeSavedCooling", 30,   "lblSavedCooling", "lblSavedCoolingMax", "Chart4", &TForm1::RvProject5},
-    {"SOIL", "GroupSavedOil",     "GaugeSavedOil",     30,   "lblSavedOil",     "lblSavedOilMax",     "Chart5", &TForm1::RvProject7},
-    {"SHPD", "GroupSavedHP",      "GaugeSavedHP",      2000, "lblSavedHP",      "lblSavedHPMax",      "Chart6", &TForm1::RvProject2},
-    {"SFSI", "GroupSavedFsi",     "GaugeSavedFsi",     300,  "lblSavedFsi",     "lblSavedFsiMax",     "Chart7", &TForm1::RvProject8},
+    {"SADB", "GroupAdBlueSaved",  "GaugeAdblueSaved",  30,   "lblAdblueSaved",  "lblAdBlueSavedMax",  "Chart2", "RvProject3"},
+    {"SFUE", "GroupFuelSaved",    "GaugeFuelSaved",    30,   "lblFuelSaved",    "lblFuelSavedMax",    "Chart3", "RvProject4"},
+    {"SCOO", "GroupSavedCooling", "GaugeSavedCooling", 30,   "lblSavedCooling", "lblSavedCoolingMax", "Chart4", "RvProject5"},
+    {"SOIL", "GroupSavedOil",     "GaugeSavedOil",     30,   "lblSavedOil",     "lblSavedOilMax",     "Chart5", "RvProject7"},
+    {"SHPD", "GroupSavedHP",      "GaugeSavedHP",      2000, "lblSavedHP",      "lblSavedHPMax",      "Chart6", "RvProject2"},
+    {"SFSI", "GroupSavedFsi",     "GaugeSavedFsi",     300,  "lblSavedFsi",     "lblSavedFsiMax",     "Chart7", "RvProject8"},
 };
 // clang-format on
 
@@ -132,10 +131,10 @@ TEST_P(SavedReplyTest, FillsScreenChartAndReportParameters)
     reply(c.reply);
 
     EXPECT_EQ(visibleScreens(), QStringList{screen.screen});
-    EXPECT_EQ(form->ActiveScreen, code);
-    EXPECT_EQ(form->CurrentFunction, code);
-    EXPECT_EQ(form->lblFuncion->text(), code);
-    EXPECT_TRUE(form->btnSavedFuel->isHidden());
+    EXPECT_EQ(controller().ActiveScreen(), code);
+    EXPECT_EQ(controller().CurrentFunction(), code);
+    EXPECT_EQ(label("lblFuncion"), code);
+    EXPECT_TRUE(widget("btnSavedFuel")->isHidden());
     EXPECT_EQ(label(screen.valueLabel), c.valueText);
     EXPECT_EQ(label(screen.maxLabel), c.maxText);
     EXPECT_EQ(param(screen.project, "Presion"), c.presion);
@@ -155,29 +154,29 @@ INSTANTIATE_TEST_SUITE_P(EverySavedTest, SavedReplyTest, ::testing::ValuesIn(kSa
 TEST_F(SavedTests, SecondReplyRefreshesWithoutSwitchingOrDoublingTheBars)
 {
     reply("KRV52_SFUE|0123|0187");
-    form->PollReady = false;
+    form->Timer2Timer();
     const qsizetype switches = form->logLines().count(QString::fromUtf8("Activando pantalla Fuel...!"));
 
     reply("KRV52_SFUE|0050|0060");
 
     EXPECT_EQ(form->logLines().count(QString::fromUtf8("Activando pantalla Fuel...!")), switches);
-    EXPECT_FALSE(form->PollReady);
+    EXPECT_FALSE(controller().PollReady());
     EXPECT_EQ(barsOf("Chart3"), (QStringList{"Pressure |5", "Max. Pressure |6"}));
     EXPECT_EQ(label("lblFuelSaved"), " 5,0 Bar");
-    EXPECT_EQ(form->RvProject4->GetParam("Presion_Maxima"), " 6,0 Bar");
+    EXPECT_EQ(Form1Probe::project(*form, "RvProject4").GetParam("Presion_Maxima"), " 6,0 Bar");
 }
 
 TEST_F(SavedTests, SavedReplyOverALiveScreenSwitchesToTheSavedScreen)
 {
     reply("KRV52_FUNC|OIL_");
     ASSERT_EQ(visibleScreens(), QStringList{"GroupOil"});
-    form->PollReady = false;
+    form->Timer2Timer();
 
     reply("KRV52_SFUE|0123|0187");
 
     EXPECT_EQ(visibleScreens(), QStringList{"GroupFuelSaved"});
-    EXPECT_EQ(form->ActiveScreen, "SFUE");
-    EXPECT_TRUE(form->PollReady);
+    EXPECT_EQ(controller().ActiveScreen(), "SFUE");
+    EXPECT_TRUE(controller().PollReady());
 }
 
 TEST_F(SavedTests, CompressionReplyLogsChartsAndFillsTheParameters)
@@ -187,8 +186,8 @@ TEST_F(SavedTests, CompressionReplyLogsChartsAndFillsTheParameters)
     reply(kCompression);
 
     EXPECT_EQ(visibleScreens(), QStringList{"GroupCompression"});
-    EXPECT_EQ(form->ActiveScreen, "COM1");
-    EXPECT_EQ(form->lblFuncion->text(), "COM1");
+    EXPECT_EQ(controller().ActiveScreen(), "COM1");
+    EXPECT_EQ(label("lblFuncion"), "COM1");
     const QStringList expectedLog = {
         QString::fromLatin1(kCompression),
         "COM1",
@@ -212,12 +211,12 @@ TEST_F(SavedTests, CompressionReplyLogsChartsAndFillsTheParameters)
         {"Cilindro_5", "Cylinder # 5:  0,0 Bar"}, {"Cilindro_6", "Cylinder # 6:  0,0 Bar"},
     };
     for (const auto& [name, text] : parameters)
-        EXPECT_EQ(form->RvProject1->GetParam(name), text) << name;
+        EXPECT_EQ(Form1Probe::project(*form, "RvProject1").GetParam(name), text) << name;
 
-    EXPECT_EQ(form->CylinderValues, (std::array<double, 6>{12.3, 11.8, 12.5, 12.0, 0.0, 0.0}));
-    EXPECT_EQ(form->chart1->title(), "Engine compression");
+    EXPECT_EQ(controller().CylinderValues(), (std::array<double, 6>{12.3, 11.8, 12.5, 12.0, 0.0, 0.0}));
+    EXPECT_EQ(widget<chart::BarChart>("chart1")->title(), "Engine compression");
     // The first bar lies in the lowest slot, so cylinder 1 is on top.
-    EXPECT_EQ(barTexts(*form->chart1),
+    EXPECT_EQ(barTexts(*widget<chart::BarChart>("chart1")),
               (QStringList{"Cyl # 6|0", "Cyl # 5|0", "Cyl # 4|12", "Cyl # 3|12.5", "Cyl # 2|11.8", "Cyl # 1|12.3"}));
 }
 
@@ -249,17 +248,17 @@ class SavedRequestTest : public SavedTests, public ::testing::WithParamInterface
 TEST_P(SavedRequestTest, StopsBothPollsLogsAndSendsOnce)
 {
     const RequestCase& c = GetParam();
-    ASSERT_TRUE(form->Timer1->isEnabled());
-    ASSERT_TRUE(form->Timer2->isEnabled());
+    ASSERT_TRUE(poll("Timer1")->isEnabled());
+    ASSERT_TRUE(poll("Timer2")->isEnabled());
     tester->clearCommands();
     const QStringList logBefore = form->logLines();
 
     widget<QPushButton>(c.button)->click();
 
     EXPECT_EQ(commands(), QStringList{c.command});
-    EXPECT_EQ(form->CurrentCommand, c.command);
-    EXPECT_FALSE(form->Timer1->isEnabled());
-    EXPECT_FALSE(form->Timer2->isEnabled());
+    EXPECT_EQ(controller().CurrentCommand(), c.command);
+    EXPECT_FALSE(poll("Timer1")->isEnabled());
+    EXPECT_FALSE(poll("Timer2")->isEnabled());
     QStringList expectedLog = logBefore;
     if (c.logLine)
         expectedLog << c.logLine;
@@ -287,13 +286,13 @@ struct CloseCase {
 
 // clang-format off
 const CloseCase kCloseCases[] = {
-    {"btnSavedAdblue",      "btnExitSavedAdblue",  "GroupAdBlueSaved",  "KRV52_SADB|0025|0030", "KRV52_SADB|0040|0050", &TForm1::RvProject3, "Presion", " 4,0 Bar"},
-    {"btnSavedFuel",        "btnExitSavedFuel",    "GroupFuelSaved",    "KRV52_SFUE|0123|0187", "KRV52_SFUE|0040|0050", &TForm1::RvProject4, "Presion", " 4,0 Bar"},
-    {"btnSavedCooling",     "btnExitSavedCooling", "GroupSavedCooling", "KRV52_SCOO|0025|0030", "KRV52_SCOO|0040|0050", &TForm1::RvProject5, "Presion", " 4,0 Bar"},
-    {"btnSavedOil",         "btnExitSavedOil",     "GroupSavedOil",     "KRV52_SOIL|0025|0030", "KRV52_SOIL|0040|0050", &TForm1::RvProject7, "Presion", " 4,0 Bar"},
-    {"btnSavedHP",          "btnExitSavedHP",      "GroupSavedHP",      "KRV52_SHPD|0050|1350", "KRV52_SHPD|0400|0500", &TForm1::RvProject2, "Presion", " 400 Bar"},
-    {"btnSavedFSI",         "btnExitSavedFsi",     "GroupSavedFsi",     "KRV52_SFSI|0025|0030", "KRV52_SFSI|0040|0050", &TForm1::RvProject8, "Presion", " 4,0 Bar"},
-    {"btnSavedCompression", "btnExitCompression",  "GroupCompression",  kCompression, "KRV52_COM1|0100|0100|0100|0100|0100|0100", &TForm1::RvProject1, "Cilindro_1", "Cylinder # 1: 10,0 Bar"},
+    {"btnSavedAdblue",      "btnExitSavedAdblue",  "GroupAdBlueSaved",  "KRV52_SADB|0025|0030", "KRV52_SADB|0040|0050", "RvProject3", "Presion", " 4,0 Bar"},
+    {"btnSavedFuel",        "btnExitSavedFuel",    "GroupFuelSaved",    "KRV52_SFUE|0123|0187", "KRV52_SFUE|0040|0050", "RvProject4", "Presion", " 4,0 Bar"},
+    {"btnSavedCooling",     "btnExitSavedCooling", "GroupSavedCooling", "KRV52_SCOO|0025|0030", "KRV52_SCOO|0040|0050", "RvProject5", "Presion", " 4,0 Bar"},
+    {"btnSavedOil",         "btnExitSavedOil",     "GroupSavedOil",     "KRV52_SOIL|0025|0030", "KRV52_SOIL|0040|0050", "RvProject7", "Presion", " 4,0 Bar"},
+    {"btnSavedHP",          "btnExitSavedHP",      "GroupSavedHP",      "KRV52_SHPD|0050|1350", "KRV52_SHPD|0400|0500", "RvProject2", "Presion", " 400 Bar"},
+    {"btnSavedFSI",         "btnExitSavedFsi",     "GroupSavedFsi",     "KRV52_SFSI|0025|0030", "KRV52_SFSI|0040|0050", "RvProject8", "Presion", " 4,0 Bar"},
+    {"btnSavedCompression", "btnExitCompression",  "GroupCompression",  kCompression, "KRV52_COM1|0100|0100|0100|0100|0100|0100", "RvProject1", "Cilindro_1", "Cylinder # 1: 10,0 Bar"},
 };
 // clang-format on
 
@@ -315,10 +314,10 @@ TEST_P(CloseButtonTest, HidesTheScreenResumesThePollsAndTheRepeatRefreshesItHidd
     widget<QPushButton>(c.exit)->click();
 
     EXPECT_EQ(visibleScreens(), QStringList{});
-    EXPECT_TRUE(form->Timer1->isEnabled());
-    EXPECT_TRUE(form->Timer2->isEnabled());
-    EXPECT_EQ(form->ActiveScreen, code);
-    EXPECT_TRUE(form->btnSavedFuel->isHidden());
+    EXPECT_TRUE(poll("Timer1")->isEnabled());
+    EXPECT_TRUE(poll("Timer2")->isEnabled());
+    EXPECT_EQ(controller().ActiveScreen(), code);
+    EXPECT_TRUE(widget("btnSavedFuel")->isHidden());
 
     tester->clearCommands();
     form->Timer2Timer();
@@ -328,7 +327,7 @@ TEST_P(CloseButtonTest, HidesTheScreenResumesThePollsAndTheRepeatRefreshesItHidd
 
     reply(c.second);
     EXPECT_EQ(visibleScreens(), QStringList{});
-    EXPECT_EQ(form->ActiveScreen, code);
+    EXPECT_EQ(controller().ActiveScreen(), code);
     EXPECT_EQ(param(c.project, c.param), c.paramAfterSecond);
 }
 
@@ -337,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, CloseButtonTest, ::testing::ValuesIn(kClos
 
 TEST_F(SavedTests, RepeatedCompressionReplyWritesItsLogLinesAgainAndRedrawsTheBars)
 {
-    form->btnSavedCompression->click();
+    button("btnSavedCompression")->click();
     reply(kCompression);
     widget<QPushButton>("btnExitCompression")->click();
     form->Timer2Timer();
@@ -345,9 +344,9 @@ TEST_F(SavedTests, RepeatedCompressionReplyWritesItsLogLinesAgainAndRedrawsTheBa
 
     reply("KRV52_COM1|0100|0101|0102|0103|0104|0105");
 
-    EXPECT_TRUE(form->GroupCompression->isHidden());
+    EXPECT_TRUE(widget("GroupCompression")->isHidden());
     EXPECT_TRUE(form->logLines().mid(before).contains(QString::fromUtf8("Cylinder nº 6..: 010,5 Bar")));
-    EXPECT_EQ(barTexts(*form->chart1),
+    EXPECT_EQ(barTexts(*widget<chart::BarChart>("chart1")),
               (QStringList{"Cyl # 6|10.5", "Cyl # 5|10.4", "Cyl # 4|10.3", "Cyl # 3|10.2", "Cyl # 2|10.1", "Cyl # 1|10"}));
 }
 
@@ -355,6 +354,7 @@ namespace {
 
 // A saved reply whose value or maximum field is not a whole number, after a good one.
 struct MalformedCase {
+    const char* name;
     const char* reply;
     QStringList bars;
     const char* valueText;
@@ -364,9 +364,9 @@ struct MalformedCase {
 };
 
 const MalformedCase kMalformedCases[] = {
-    {"KRV52_SFUE|01.3|0187", {}, "10,0 Bar", "15,0 Max", "10,0 Bar", "15,0 Bar"},
-    {"KRV52_SFUE|0123|01,7", {"Pressure |12.3"}, "12,3 Bar", "15,0 Max", "12,3 Bar", "15,0 Bar"},
-    {"KRV52_SFUE|0123|$0BB", {"Pressure |12.3"}, "12,3 Bar", "15,0 Max", "12,3 Bar", "15,0 Bar"},
+    {"ValueWithAPoint", "KRV52_SFUE|01.3|0187", {}, "10,0 Bar", "15,0 Max", "10,0 Bar", "15,0 Bar"},
+    {"MaximumWithAComma", "KRV52_SFUE|0123|01,7", {"Pressure |12.3"}, "12,3 Bar", "15,0 Max", "12,3 Bar", "15,0 Bar"},
+    {"MaximumInHex", "KRV52_SFUE|0123|$0BB", {"Pressure |12.3"}, "12,3 Bar", "15,0 Max", "12,3 Bar", "15,0 Bar"},
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.reply; }
@@ -385,16 +385,16 @@ TEST_P(MalformedSavedReplyTest, KeepsWhatWasDoneBeforeTheBadField)
     reply(c.reply);
 
     EXPECT_EQ(visibleScreens(), QStringList{"GroupFuelSaved"});
-    EXPECT_EQ(form->ActiveScreen, "SFUE");
+    EXPECT_EQ(controller().ActiveScreen(), "SFUE");
     EXPECT_EQ(barsOf("Chart3"), c.bars);
     EXPECT_EQ(label("lblFuelSaved"), c.valueText);
     EXPECT_EQ(label("lblFuelSavedMax"), c.maxText);
-    EXPECT_EQ(form->RvProject4->GetParam("Presion"), c.presion);
-    EXPECT_EQ(form->RvProject4->GetParam("Presion_Maxima"), c.presionMaxima);
+    EXPECT_EQ(Form1Probe::project(*form, "RvProject4").GetParam("Presion"), c.presion);
+    EXPECT_EQ(Form1Probe::project(*form, "RvProject4").GetParam("Presion_Maxima"), c.presionMaxima);
     EXPECT_TRUE(boxes.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ValueOrMaximum, MalformedSavedReplyTest, ::testing::ValuesIn(kMalformedCases));
+INSTANTIATE_TEST_SUITE_P(ValueOrMaximum, MalformedSavedReplyTest, ::testing::ValuesIn(kMalformedCases), CaseName());
 
 TEST_F(SavedTests, MalformedCompressionFieldKeepsTheClearedChartAndTheEarlierCylinders)
 {
@@ -404,9 +404,9 @@ TEST_F(SavedTests, MalformedCompressionFieldKeepsTheClearedChartAndTheEarlierCyl
     reply("KRV52_COM1|0123|0118|01x5|0120|0000|0000");
 
     EXPECT_EQ(visibleScreens(), QStringList{"GroupCompression"});
-    EXPECT_EQ(form->chart1->series()->count(), 0);
+    EXPECT_EQ(widget<chart::BarChart>("chart1")->series()->count(), 0);
     EXPECT_TRUE(form->logLines().contains(QString::fromUtf8("Cylinder nº 3..: 01x,5 Bar")));
-    EXPECT_EQ(form->RvProject1->GetParam("Cilindro_2"), "Cylinder # 2: 11,8 Bar");
-    EXPECT_EQ(form->RvProject1->GetParam("Cilindro_3"), "Cylinder # 3: 10,0 Bar");
-    EXPECT_EQ(form->CylinderValues, (std::array<double, 6>{12.3, 11.8, 10.0, 10.0, 10.0, 10.0}));
+    EXPECT_EQ(Form1Probe::project(*form, "RvProject1").GetParam("Cilindro_2"), "Cylinder # 2: 11,8 Bar");
+    EXPECT_EQ(Form1Probe::project(*form, "RvProject1").GetParam("Cilindro_3"), "Cylinder # 3: 10,0 Bar");
+    EXPECT_EQ(controller().CylinderValues(), (std::array<double, 6>{12.3, 11.8, 10.0, 10.0, 10.0, 10.0}));
 }

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 struct SwitchCase {
@@ -39,15 +42,6 @@ const SwitchCase kCases[] = {
     {"SELS", nullptr, "Activando pantalla selección sensor..."},
 };
 
-int visibleSavedButtons(const TForm1& form)
-{
-    int count = 0;
-    for (const QPushButton* b : {form.btnSavedAdblue, form.btnSavedFuel, form.btnSavedCooling, form.btnSavedOil,
-                                 form.btnSavedHP, form.btnSavedFSI, form.btnSavedCompression})
-        count += b->isHidden() ? 0 : 1;
-    return count;
-}
-
 } // namespace
 
 class ScreenSwitchTest : public Form1Test, public ::testing::WithParamInterface<SwitchCase> {};
@@ -58,66 +52,73 @@ TEST_P(ScreenSwitchTest, ShowsOnlyTheScreenOfTheCode)
     createForm();
     // Start from another screen with the saved-test buttons up.
     form->ActivarPantalla(QString::fromLatin1(std::string_view(c.code) == "OIL_" ? "FUEL" : "OIL_"));
-    for (QPushButton* b : {form->btnSavedAdblue, form->btnSavedFuel, form->btnSavedCooling, form->btnSavedOil,
-                           form->btnSavedHP, form->btnSavedFSI, form->btnSavedCompression})
-        b->show();
-    form->PollReady = false;
+    for (const char* name : {"btnSavedAdblue", "btnSavedFuel", "btnSavedCooling", "btnSavedOil", "btnSavedHP",
+                             "btnSavedFSI", "btnSavedCompression"})
+        button(name)->show();
+    // A value-poll tick clears the mark.
+    form->Timer2Timer();
+    ASSERT_FALSE(controller().PollReady());
 
     form->ActivarPantalla(QString::fromLatin1(c.code));
-    EXPECT_EQ(form->ActiveScreen, c.code);
-    EXPECT_TRUE(form->PollReady);
+    EXPECT_EQ(controller().ActiveScreen(), c.code);
+    EXPECT_TRUE(controller().PollReady());
     EXPECT_EQ(form->logLines().last(), QString::fromUtf8(c.logText));
     EXPECT_EQ(visibleScreens(), c.screen ? QStringList{c.screen} : QStringList{});
-    EXPECT_EQ(visibleSavedButtons(*form), std::string_view(c.code) == "MENU" ? 7 : 0);
+    EXPECT_EQ(visibleSavedButtons(), std::string_view(c.code) == "MENU" ? 7 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCodes, ScreenSwitchTest, ::testing::ValuesIn(kCases),
-                         [](const auto& p) {
-                             std::string name = p.param.code;
-                             std::replace(name.begin(), name.end(), '_', 'x');
-                             return name;
-                         });
+                         [](const auto& p) { return std::string(p.param.code); });
 
 TEST_F(Form1Test, SwitchToTheActiveOrAnUnknownCodeOnlyHidesButtonsAndMarksThePoll)
 {
     createForm();
+    waitForFirstPass();
+    plugTester();
     form->ActivarPantalla("FUEL");
-    form->MaxFuel = 5;
-    form->btnSavedOil->show();
-    const int lines = form->logLines().size();
+    reply("KRV52_FUEL|0050");
+    ASSERT_EQ(controller().RunningValue(u"MaxFuel"), 5);
     for (const char* code : {"FUEL", "OFF", "fuel"}) {
         SCOPED_TRACE(code);
-        form->PollReady = false;
+        button("btnSavedOil")->show();
+        // A value-poll tick clears the mark.
+        form->Timer2Timer();
+        ASSERT_FALSE(controller().PollReady());
+        const qsizetype lines = form->logLines().size();
         form->ActivarPantalla(QString::fromLatin1(code));
-        EXPECT_TRUE(form->PollReady);
-        EXPECT_EQ(form->ActiveScreen, "FUEL");
+        EXPECT_TRUE(controller().PollReady());
+        EXPECT_EQ(controller().ActiveScreen(), "FUEL");
         EXPECT_EQ(visibleScreens(), QStringList{"GroupFuel"});
-        EXPECT_TRUE(form->btnSavedOil->isHidden());
+        EXPECT_TRUE(widget("btnSavedOil")->isHidden());
+        EXPECT_EQ(form->logLines().size(), lines);
     }
-    EXPECT_EQ(form->MaxFuel, 5);
-    EXPECT_EQ(form->logLines().size(), lines);
+    EXPECT_EQ(controller().RunningValue(u"MaxFuel"), 5);
 }
 
 TEST_F(Form1Test, SwitchStartsTheRunningValuesOfItsScreenAfresh)
 {
     createForm();
-    form->MaxOil = 6;
-    form->MaxFuel = 7;
-    form->MaxM003 = 2;
-    form->MinM003 = -0.5L;
+    waitForFirstPass();
+    plugTester();
+    for (const char* reading : {"FUNC|OIL_", "OIL_|0060", "FUNC|FUEL", "FUEL|0070", "FUNC|M003", "M003|3000",
+                                "M003|0500"})
+        reply(QStringLiteral("KRV52_") + QString::fromLatin1(reading));
+    ASSERT_EQ(controller().RunningValue(u"MaxOil"), 6);
+    ASSERT_EQ(controller().RunningValue(u"MaxM003"), 2);
+    ASSERT_EQ(controller().RunningValue(u"MinM003"), -0.5L);
     form->ActivarPantalla("OIL_");
-    EXPECT_EQ(form->MaxOil, 0);
-    EXPECT_EQ(form->MaxFuel, 7) << "other screens keep theirs";
+    EXPECT_EQ(controller().RunningValue(u"MaxOil"), 0);
+    EXPECT_EQ(controller().RunningValue(u"MaxFuel"), 7) << "other screens keep theirs";
     form->ActivarPantalla("M003");
-    EXPECT_EQ(form->MaxM003, -1);
-    EXPECT_EQ(form->MinM003, 3);
+    EXPECT_EQ(controller().RunningValue(u"MaxM003"), -1);
+    EXPECT_EQ(controller().RunningValue(u"MinM003"), 3);
 }
 
 TEST_F(Form1Test, SavedScreenThenTheLiveFunctionSwitchesBack)
 {
     createForm();
     form->ActivarPantalla("SADB");
-    EXPECT_EQ(form->ActiveScreen, "SADB");
+    EXPECT_EQ(controller().ActiveScreen(), "SADB");
     form->ActivarPantalla("ADBL");
     EXPECT_EQ(visibleScreens(), QStringList{"GroupAdblue"});
 }
@@ -126,37 +127,49 @@ TEST_F(Form1Test, HideGroupsHidesEveryScreenAndNothingElse)
 {
     createForm();
     form->ActivarPantalla("COM1");
-    form->btnSavedFuel->show();
+    button("btnSavedFuel")->show();
     form->HideGroups();
     EXPECT_TRUE(visibleScreens().isEmpty());
-    EXPECT_EQ(form->ActiveScreen, "COM1");
-    EXPECT_FALSE(form->btnSavedFuel->isHidden());
+    EXPECT_EQ(controller().ActiveScreen(), "COM1");
+    EXPECT_FALSE(widget("btnSavedFuel")->isHidden());
 }
 
 // The screens cover the display of the tester picture: while one is up, the glass around it
 // shows none of what the lit display draws (its battery, its splash), only the plain strip.
 class ScreenFrameTest : public Form1Test, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(ScreenFrameTest, NothingOfTheLitDisplayShowsBelowAScreen)
+TEST_P(ScreenFrameTest, NothingOfTheLitDisplayShowsBesideOrBelowAScreen)
 {
     if (GetParam())
         createVelkoForm();
     else
         createForm();
     plugTester();
-    ASSERT_TRUE(form->imgTester->property("pictureName").toString().endsWith("_ON"));
+    ASSERT_TRUE(widget("imgTester")->property("pictureName").toString().endsWith("_ON"));
+    // The glass runs from top to bottom in a gentle gradient: neighbouring rows differ by a
+    // level or two, a line or the edge of a strip by far more.
+    const auto step = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    };
+    constexpr int kGradientStep = 4;
     for (const SwitchCase& c : kCases) {
         if (!c.screen)
             continue;
         form->ActivarPantalla(QString::fromLatin1(c.code));
         const QRect screen = form->findChild<QWidget*>(QString::fromLatin1(c.screen))->geometry();
         const QImage client = form->centralWidget()->grab().toImage();
-        // The strip of glass below the screen, up to the connection symbol: one colour a row.
-        bool plain = true;
-        for (int y = screen.bottom() + 1; y <= screen.bottom() + 12 && plain; ++y) {
-            for (int x = screen.left(); x < form->imgUsb->x() && plain; ++x) {
-                plain = client.pixel(x, y) == client.pixel(screen.left(), y);
-                EXPECT_TRUE(plain) << c.screen << ": the picture shows at x " << x << ", y " << y;
+        // The glass below the screen, up to the connection symbol: one colour a row.
+        for (int y = screen.bottom() + 1; y <= screen.bottom() + 8; ++y) {
+            for (int x = screen.left() - 2; x < widget("imgUsb")->x(); ++x) {
+                ASSERT_EQ(client.pixel(x, y), client.pixel(screen.left() - 2, y))
+                    << c.screen << ": the picture shows at x " << x << ", y " << y;
+            }
+        }
+        // The glass beside the screen, on either side: the gradient and nothing else.
+        for (const int x : {screen.left() - 2, screen.right() + 2}) {
+            for (int y = screen.top() + 8; y <= screen.bottom() + 8; ++y) {
+                ASSERT_LE(step(client.pixel(x, y), client.pixel(x, y - 1)), kGradientStep)
+                    << c.screen << ": the picture shows at x " << x << ", y " << y;
             }
         }
     }

@@ -1,6 +1,7 @@
 // Start-up state, the edition and the shutdown steps of the main window.
 #include "Form1Fixture.h"
 
+#include "CaseName.h"
 #include "GradientGroupBox.h"
 #include "ProgramVersion.h"
 #include "TextFormat.h"
@@ -33,20 +34,20 @@ TEST_F(Form1Test, StartsWithVersionPointThenDecimalComma)
                                             .arg(tarnvale::ProgramVersion % 100, 2, 10, QLatin1Char('0')));
     EXPECT_EQ(text::programFormat().decimalSeparator, QLatin1Char(','));
     EXPECT_EQ(form->windowTitle(), "Multifunction tester");
-    EXPECT_EQ(form->lblFuncion->text(), "OFF");
-    EXPECT_TRUE(form->lblFuncion->isHidden());
-    EXPECT_EQ(form->CurrentFunction, "OFF");
-    EXPECT_EQ(form->ActiveScreen, "OFF");
-    EXPECT_EQ(form->AppDir, dir.path() + "/");
-    EXPECT_EQ(form->TesterFirmwareVersion, 9999);
-    EXPECT_EQ(form->ServerFirmwareVersion, 0);
-    EXPECT_TRUE(form->pnlUpdate->isHidden());
-    EXPECT_TRUE(form->Timer2->isEnabled()) << "the value poll ticks from the start";
-    EXPECT_FALSE(form->Timer1->isEnabled());
-    EXPECT_EQ(form->imgTester->pos(), QPoint(96, 39));
-    EXPECT_EQ(form->imgTester->size(), QSize(700, 487));
-    EXPECT_EQ(form->imgUsb->geometry(), QRect(581, 379, 100, 34));
-    EXPECT_EQ(pictureOf(form->imgUsb), "USB_Logo_BN");
+    EXPECT_EQ(label("lblFuncion"), "OFF");
+    EXPECT_TRUE(widget("lblFuncion")->isHidden());
+    EXPECT_EQ(controller().CurrentFunction(), "OFF");
+    EXPECT_EQ(controller().ActiveScreen(), "OFF");
+    EXPECT_EQ(form->appDir(), dir.path() + "/");
+    EXPECT_EQ(controller().TesterFirmwareVersion(), 9999);
+    EXPECT_EQ(controller().ServerFirmwareVersion(), 0);
+    EXPECT_TRUE(widget("pnlUpdate")->isHidden());
+    EXPECT_TRUE(poll("Timer2")->isEnabled()) << "the value poll ticks from the start";
+    EXPECT_FALSE(poll("Timer1")->isEnabled());
+    EXPECT_EQ(widget("imgTester")->pos(), QPoint(96, 39));
+    EXPECT_EQ(widget("imgTester")->size(), QSize(700, 487));
+    EXPECT_EQ(widget("imgUsb")->geometry(), QRect(581, 379, 100, 34));
+    EXPECT_EQ(pictureOf(widget<QLabel>("imgUsb")), "USB_Logo_BN");
 }
 
 TEST_F(Form1Test, EveryScreenSharesOneHiddenRectangle)
@@ -97,12 +98,11 @@ TEST_F(Form1Test, LogKeepsItsLastLines)
         createForm(showLog);
         waitForFirstPass();
         plugTester();
-        for (int i = 0; i < TForm1::LogLineLimit + 100; ++i)
-            form->HidContDeviceData(nullptr, 0, reinterpret_cast<const quint8*>(version.constData()),
-                                    quint16(version.size()));
+        for (int i = 0; i < TForm1::logLineLimit() + 100; ++i)
+            form->HidContDeviceData(nullptr, 0, version);
         form->LogLine(QStringLiteral("last"));
         const QStringList lines = form->logLines();
-        EXPECT_EQ(lines.size(), TForm1::LogLineLimit);
+        EXPECT_EQ(lines.size(), TForm1::logLineLimit());
         EXPECT_FALSE(lines.contains(QStringLiteral("Tester détecté...")));
         EXPECT_EQ(lines.last(), QStringLiteral("last"));
         EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("Actualización tester no necesaria !"));
@@ -114,6 +114,7 @@ constexpr auto Own = TesterSettings::Edition::Own;
 constexpr auto Velko = TesterSettings::Edition::Velko;
 
 struct EditionCase {
+    const char* name;
     const char* oem; // nullptr: no settings file
     TesterSettings::Edition edition;
     const char* offPicture;
@@ -127,21 +128,22 @@ TEST_P(EditionTest, ChoosesTheTesterPictures)
     const EditionCase& c = GetParam();
     const QString oem = QString::fromLatin1(c.oem ? c.oem : "");
     createForm(true, c.oem ? &oem : nullptr);
-    EXPECT_EQ(form->OemBrand, c.edition);
-    EXPECT_EQ(pictureOf(form->imgTester), c.offPicture);
+    EXPECT_EQ(form->oemBrand(), c.edition);
+    EXPECT_EQ(pictureOf(widget<QLabel>("imgTester")), c.offPicture);
     waitForFirstPass();
     plugTester();
-    EXPECT_EQ(pictureOf(form->imgTester), c.onPicture);
+    EXPECT_EQ(pictureOf(widget<QLabel>("imgTester")), c.onPicture);
     unplugTester();
-    EXPECT_EQ(pictureOf(form->imgTester), c.offPicture);
+    EXPECT_EQ(pictureOf(widget<QLabel>("imgTester")), c.offPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Oem, EditionTest,
-                         ::testing::Values(EditionCase{nullptr, Own, "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"Velko", Velko, "Velko_OFF", "Velko_ON"},
-                                           EditionCase{"velko", Own, "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"VELKO", Own, "Orskad_OFF", "Orskad_ON"},
-                                           EditionCase{"", Own, "Orskad_OFF", "Orskad_ON"}));
+                         ::testing::Values(EditionCase{"NoSettingsFile", nullptr, Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"Velko", "Velko", Velko, "Velko_OFF", "Velko_ON"},
+                                           EditionCase{"VelkoInSmallLetters", "velko", Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"VelkoInCapitals", "VELKO", Own, "Orskad_OFF", "Orskad_ON"},
+                                           EditionCase{"Empty", "", Own, "Orskad_OFF", "Orskad_ON"}),
+                         CaseName());
 
 TEST_F(Form1Test, CloseDeletesTheTemporaryFilesAndGivesTheTesterBack)
 {
@@ -153,7 +155,7 @@ TEST_F(Form1Test, CloseDeletesTheTemporaryFilesAndGivesTheTesterBack)
     plugTester();
     createForm();
     waitForFirstPass();
-    ASSERT_TRUE(form->TesterConnected);
+    ASSERT_TRUE(controller().TesterConnected());
     ASSERT_TRUE(bus.isCheckedOut(*tester));
 
     form->close();
@@ -167,19 +169,19 @@ TEST_F(Form1Test, CloseDeletesTheTemporaryFilesAndGivesTheTesterBack)
 TEST_F(Form1Test, MenuEntriesOpenTheirDialogsModally)
 {
     createForm();
-    TForm3 workshop(form->AppDir, form.get());
-    TForm2 customer(form->AppDir, form.get());
+    TForm3 workshop(form->appDir(), form.get());
+    TForm2 customer(form->appDir(), form.get());
     form->setDetailsDialogs(&workshop, &customer);
     ASSERT_EQ(form->menuBar()->actions().size(), 2);
-    EXPECT_EQ(form->menuBar()->actions().at(0), form->MenuPrincipal);
-    EXPECT_EQ(form->MenuPrincipal->text(), "Customer details");
-    EXPECT_EQ(form->Workshopdetails2->text(), "Workshop details");
+    EXPECT_EQ(form->menuBar()->actions().at(0), widget<QAction>("MenuPrincipal"));
+    EXPECT_EQ(widget<QAction>("MenuPrincipal")->text(), "Customer details");
+    EXPECT_EQ(widget<QAction>("Workshopdetails2")->text(), "Workshop details");
 
     struct Case {
         QAction* entry;
         QDialog* dialog;
     };
-    for (const Case c : {Case{form->MenuPrincipal, &customer}, Case{form->Workshopdetails2, &workshop}}) {
+    for (const Case c : {Case{widget<QAction>("MenuPrincipal"), &customer}, Case{widget<QAction>("Workshopdetails2"), &workshop}}) {
         QWidget* shown = nullptr;
         QTimer::singleShot(0, [&] {
             shown = QApplication::activeModalWidget();

@@ -25,16 +25,6 @@ QByteArray expectedReport(const char* command)
     return report;
 }
 
-bool savedButtonsVisible(const TForm1& form)
-{
-    for (const QPushButton* b : {form.btnSavedAdblue, form.btnSavedFuel, form.btnSavedCooling, form.btnSavedOil,
-                                 form.btnSavedHP, form.btnSavedFSI, form.btnSavedCompression}) {
-        if (b->isHidden())
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 TEST_F(Form1Test, TesterPresentAtStartIsRecognisedOnTheFirstPass)
@@ -43,14 +33,14 @@ TEST_F(Form1Test, TesterPresentAtStartIsRecognisedOnTheFirstPass)
     createForm();
     waitForFirstPass();
 
-    EXPECT_TRUE(form->TesterConnected);
+    EXPECT_TRUE(controller().TesterConnected());
     EXPECT_EQ(form->statusPanelText(0), "Tester connected");
-    EXPECT_EQ(form->imgUsb->property("pictureName").toString(), "USB_LOGO");
-    EXPECT_TRUE(savedButtonsVisible(*form));
+    EXPECT_EQ(widget("imgUsb")->property("pictureName").toString(), "USB_LOGO");
+    EXPECT_EQ(visibleSavedButtons(), 7);
     EXPECT_EQ(form->logLines(), QStringList{"Tester détecté..."});
-    EXPECT_TRUE(form->Timer1->isEnabled());
-    EXPECT_TRUE(form->Timer2->isEnabled());
-    EXPECT_TRUE(form->Timer3->isActive());
+    EXPECT_TRUE(poll("Timer1")->isEnabled());
+    EXPECT_TRUE(poll("Timer2")->isEnabled());
+    EXPECT_TRUE(fallBack("Timer3")->isActive());
     ASSERT_EQ(tester->writtenReports().size(), 1);
     EXPECT_EQ(tester->writtenReports().front(), expectedReport("KRV52_VERS|"));
 }
@@ -74,7 +64,7 @@ TEST_F(Form1Test, NoTesterAtStartWaits)
 {
     createForm();
     waitForFirstPass();
-    EXPECT_FALSE(form->TesterConnected);
+    EXPECT_FALSE(controller().TesterConnected());
     EXPECT_EQ(form->statusPanelText(0), kWaiting);
     EXPECT_EQ(form->logLines(), QStringList{kWaiting});
 }
@@ -85,32 +75,32 @@ TEST_F(Form1Test, RemovalRestoresTheWaitingStateAndReplugRecognisesAgain)
     waitForFirstPass();
     plugTester();
     reply("KRV52_FUNC|OIL_");
-    ASSERT_FALSE(form->GroupOil->isHidden());
-    form->pnlUpdate->show();
+    ASSERT_FALSE(widget("GroupOil")->isHidden());
+    button("pnlUpdate")->show();
 
     unplugTester();
-    EXPECT_FALSE(form->TesterConnected);
-    EXPECT_EQ(form->TesterDevice, nullptr);
+    EXPECT_FALSE(controller().TesterConnected());
+    EXPECT_EQ(controller().TesterDevice(), nullptr);
     EXPECT_FALSE(bus.isCheckedOut(*tester));
     EXPECT_EQ(form->statusPanelText(0), kWaiting);
-    EXPECT_EQ(form->imgUsb->property("pictureName").toString(), "USB_Logo_BN");
-    EXPECT_EQ(form->CurrentFunction, "OFF");
-    EXPECT_EQ(form->ActiveScreen, "OFF");
-    EXPECT_EQ(form->lblFuncion->text(), "OFF");
-    EXPECT_TRUE(form->GroupOil->isHidden());
-    EXPECT_TRUE(form->btnSavedOil->isHidden());
-    EXPECT_TRUE(form->pnlUpdate->isHidden());
-    EXPECT_FALSE(form->Timer1->isEnabled());
-    EXPECT_FALSE(form->Timer3->isActive());
-    EXPECT_TRUE(form->Timer2->isEnabled());
+    EXPECT_EQ(widget("imgUsb")->property("pictureName").toString(), "USB_Logo_BN");
+    EXPECT_EQ(controller().CurrentFunction(), "OFF");
+    EXPECT_EQ(controller().ActiveScreen(), "OFF");
+    EXPECT_EQ(label("lblFuncion"), "OFF");
+    EXPECT_TRUE(widget("GroupOil")->isHidden());
+    EXPECT_TRUE(widget("btnSavedOil")->isHidden());
+    EXPECT_TRUE(button("pnlUpdate")->isHidden());
+    EXPECT_FALSE(poll("Timer1")->isEnabled());
+    EXPECT_FALSE(fallBack("Timer3")->isActive());
+    EXPECT_TRUE(poll("Timer2")->isEnabled());
     EXPECT_TRUE(logHas("Libéré!"));
 
     tester->clearCommands();
     plugTester();
-    EXPECT_TRUE(form->TesterConnected);
+    EXPECT_TRUE(controller().TesterConnected());
     EXPECT_EQ(commands(), QStringList{"KRV52_VERS|"});
     reply("KRV52_FUNC|OIL_");
-    EXPECT_FALSE(form->GroupOil->isHidden());
+    EXPECT_FALSE(widget("GroupOil")->isHidden());
     form->Timer2Timer();
     EXPECT_EQ(commands().last(), "KRV52_OIL_|");
 }
@@ -121,12 +111,12 @@ TEST_F(Form1Test, ReplugAfterRemovalDuringASavedTestRestartsBothPolls)
     waitForFirstPass();
     plugTester();
     form->btnSavedFuelClick();
-    ASSERT_FALSE(form->Timer1->isEnabled());
-    ASSERT_FALSE(form->Timer2->isEnabled());
+    ASSERT_FALSE(poll("Timer1")->isEnabled());
+    ASSERT_FALSE(poll("Timer2")->isEnabled());
     unplugTester();
     plugTester();
-    EXPECT_TRUE(form->Timer1->isEnabled());
-    EXPECT_TRUE(form->Timer2->isEnabled());
+    EXPECT_TRUE(poll("Timer1")->isEnabled());
+    EXPECT_TRUE(poll("Timer2")->isEnabled());
 }
 
 TEST_F(Form1Test, AnotherDeviceChangesNothingButTheLog)
@@ -147,7 +137,7 @@ TEST_F(Form1Test, AnotherDeviceChangesNothingButTheLog)
     waitForPass(before);
     EXPECT_EQ(form->logLines().last(), QStringLiteral("Est déjà connecté ") + device::TesterProduct);
     EXPECT_EQ(form->statusPanelText(0), "Tester connected");
-    EXPECT_TRUE(form->TesterConnected);
+    EXPECT_TRUE(controller().TesterConnected());
     EXPECT_EQ(commands(), QStringList{"KRV52_VERS|"});
 }
 
@@ -169,12 +159,13 @@ TEST_F(Form1Test, DeviceWithTheIdsButOtherStringsIsHeldSilently)
         bus.plug(other);
         waitForPass(before);
         EXPECT_TRUE(bus.isCheckedOut(*other));
-        EXPECT_FALSE(form->TesterConnected);
+        EXPECT_FALSE(controller().TesterConnected());
         EXPECT_EQ(form->statusPanelText(0), kWaiting);
         EXPECT_TRUE(other->writtenReports().isEmpty());
 
         // A value poll that happens to be due sends nothing to it either.
-        form->PollReady = true;
+        form->ActivarPantalla(QStringLiteral("OFF"));
+        ASSERT_TRUE(controller().PollReady());
         form->Timer2Timer();
         EXPECT_TRUE(other->writtenReports().isEmpty());
 
@@ -182,7 +173,7 @@ TEST_F(Form1Test, DeviceWithTheIdsButOtherStringsIsHeldSilently)
         before = bus.deviceChangeCount();
         bus.plug(tester);
         waitForPass(before);
-        EXPECT_FALSE(form->TesterConnected);
+        EXPECT_FALSE(controller().TesterConnected());
         EXPECT_TRUE(form->logLines().contains("Est déjà connecté " + c.product));
 
         before = bus.deviceChangeCount();
@@ -192,7 +183,7 @@ TEST_F(Form1Test, DeviceWithTheIdsButOtherStringsIsHeldSilently)
         EXPECT_EQ(form->statusPanelText(0), kWaiting);
 
         form->DetectarUsb();
-        EXPECT_TRUE(form->TesterConnected) << "the next pass recognises the tester";
+        EXPECT_TRUE(controller().TesterConnected()) << "the next pass recognises the tester";
         bus.unplug(tester);
         form->DetectarUsb();
     }
@@ -237,13 +228,13 @@ TEST_F(Form1Test, VersionReplyDecidesTheUpdateButton)
         createForm();
         form->DetectarUsb();
         plugTester();
-        form->ServerFirmwareVersion = c.server;
+        controller().setServerFirmwareVersion(c.server);
         reply(c.reply);
-        EXPECT_EQ(form->TesterFirmwareVersion, 120);
-        EXPECT_EQ(form->LogoNumber, 4);
-        EXPECT_FALSE(form->Timer3->isActive());
+        EXPECT_EQ(controller().TesterFirmwareVersion(), 120);
+        EXPECT_EQ(controller().LogoNumber(), 4);
+        EXPECT_FALSE(fallBack("Timer3")->isActive());
         EXPECT_EQ(form->logLines().last(), c.line);
-        EXPECT_EQ(!form->pnlUpdate->isHidden(), c.button);
+        EXPECT_EQ(!button("pnlUpdate")->isHidden(), c.button);
         EXPECT_TRUE(logHas("Versión tester: 120"));
         EXPECT_TRUE(logHas("Versión logotipo: 004"));
         unplugTester();
@@ -258,19 +249,19 @@ TEST_F(Form1Test, HandshakeFallsBackToTheLogoNumberThenToOne)
 
     form->Timer3Timer();
     EXPECT_EQ(commands().last(), "KRV52_RMLO|");
-    EXPECT_FALSE(form->Timer3->isActive());
-    EXPECT_TRUE(form->Timer4->isActive());
+    EXPECT_FALSE(fallBack("Timer3")->isActive());
+    EXPECT_TRUE(fallBack("Timer4")->isActive());
     reply("KRV52_RMLO|00003");
-    EXPECT_EQ(form->LogoNumber, 3);
-    EXPECT_FALSE(form->Timer4->isActive());
-    EXPECT_FALSE(form->pnlUpdate->isHidden());
-    EXPECT_EQ(form->TesterFirmwareVersion, 9999);
+    EXPECT_EQ(controller().LogoNumber(), 3);
+    EXPECT_FALSE(fallBack("Timer4")->isActive());
+    EXPECT_FALSE(button("pnlUpdate")->isHidden());
+    EXPECT_EQ(controller().TesterFirmwareVersion(), 9999);
     EXPECT_EQ(form->logLines().last(), "Actualizar tester !!!!");
 
-    form->pnlUpdate->hide();
+    button("pnlUpdate")->hide();
     form->Timer4Timer();
-    EXPECT_EQ(form->LogoNumber, 1);
-    EXPECT_FALSE(form->pnlUpdate->isHidden());
+    EXPECT_EQ(controller().LogoNumber(), 1);
+    EXPECT_FALSE(button("pnlUpdate")->isHidden());
     EXPECT_TRUE(logHas("Asignamos versión 1.0"));
 }
 
@@ -281,8 +272,8 @@ TEST_F(Form1Test, VersionReplyAfterTheFirstFallBackStopsTheSecond)
     plugTester();
     form->Timer3Timer();
     reply("KRV52_VERS|120|001");
-    EXPECT_FALSE(form->Timer4->isActive());
-    EXPECT_TRUE(form->pnlUpdate->isHidden());
+    EXPECT_FALSE(fallBack("Timer4")->isActive());
+    EXPECT_TRUE(button("pnlUpdate")->isHidden());
 }
 
 TEST_F(Form1Test, FallBacksFireAtThreeSecondsAndOneSecondLater)
@@ -297,11 +288,11 @@ TEST_F(Form1Test, FallBacksFireAtThreeSecondsAndOneSecondLater)
     ASSERT_TRUE(commands().contains("KRV52_RMLO|"));
     EXPECT_GE(clock.elapsed(), 2900);
     const qint64 rmloAt = clock.elapsed();
-    while (form->pnlUpdate->isHidden() && clock.elapsed() < 12000)
+    while (button("pnlUpdate")->isHidden() && clock.elapsed() < 12000)
         pump(10);
-    EXPECT_FALSE(form->pnlUpdate->isHidden());
+    EXPECT_FALSE(button("pnlUpdate")->isHidden());
     EXPECT_GE(clock.elapsed() - rmloAt, 900);
-    EXPECT_EQ(form->LogoNumber, 1);
+    EXPECT_EQ(controller().LogoNumber(), 1);
 }
 
 TEST_F(Form1Test, RemovalDuringTheHandshakeStopsTheFallBacks)
@@ -310,10 +301,10 @@ TEST_F(Form1Test, RemovalDuringTheHandshakeStopsTheFallBacks)
     waitForFirstPass();
     plugTester();
     unplugTester();
-    EXPECT_FALSE(form->Timer3->isActive());
-    EXPECT_FALSE(form->Timer4->isActive());
+    EXPECT_FALSE(fallBack("Timer3")->isActive());
+    EXPECT_FALSE(fallBack("Timer4")->isActive());
     EXPECT_FALSE(commands().contains("KRV52_RMLO|"));
-    EXPECT_TRUE(form->pnlUpdate->isHidden());
+    EXPECT_TRUE(button("pnlUpdate")->isHidden());
 }
 
 TEST_F(Form1Test, CompatibilityRuleAcceptsLogoFourAndAnyLogoInTheOwnEdition)
@@ -333,7 +324,7 @@ TEST_F(Form1Test, CompatibilityRuleAcceptsLogoFourAndAnyLogoInTheOwnEdition)
     reply("KRV52_VERS|120|003");
     reply("KRV52_RMLO|00002");
     EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_EQ(form->LogoNumber, 2);
+    EXPECT_EQ(controller().LogoNumber(), 2);
 }
 
 TEST_F(Form1Test, IncompatibleTesterInTheVelkoEditionEndsTheProgramWithCodeOne)
@@ -379,14 +370,14 @@ TEST_F(Form1Test, FunctionReplySwitchesAndTheValuePollAsksOnce)
     waitForFirstPass();
     plugTester();
     reply("KRV52_FUNC|OIL_");
-    EXPECT_EQ(form->CurrentFunction, "OIL_");
-    EXPECT_EQ(form->lblFuncion->text(), "OIL_");
-    EXPECT_EQ(form->ActiveScreen, "OIL_");
-    EXPECT_TRUE(form->PollReady);
+    EXPECT_EQ(controller().CurrentFunction(), "OIL_");
+    EXPECT_EQ(label("lblFuncion"), "OIL_");
+    EXPECT_EQ(controller().ActiveScreen(), "OIL_");
+    EXPECT_TRUE(controller().PollReady());
 
     form->Timer2Timer();
     EXPECT_EQ(commands().last(), "KRV52_OIL_|");
-    EXPECT_FALSE(form->PollReady);
+    EXPECT_FALSE(controller().PollReady());
     const int sent = commands().size();
     form->Timer2Timer();
     EXPECT_EQ(commands().size(), sent) << "no value request without a reply";
@@ -403,8 +394,8 @@ TEST_F(Form1Test, FunctionWithoutValueCommandRepeatsTheLastCommandOncePerSwitch)
     plugTester();
     form->Timer1Timer();
     reply("KRV52_FUNC|MENU");
-    EXPECT_EQ(form->ActiveScreen, "MENU");
-    EXPECT_TRUE(savedButtonsVisible(*form));
+    EXPECT_EQ(controller().ActiveScreen(), "MENU");
+    EXPECT_EQ(visibleSavedButtons(), 7);
     form->Timer2Timer();
     EXPECT_EQ(commands().mid(1), (QStringList{"KRV52_FUNC|", "KRV52_FUNC|"}));
     form->Timer2Timer();
@@ -414,8 +405,8 @@ TEST_F(Form1Test, FunctionWithoutValueCommandRepeatsTheLastCommandOncePerSwitch)
 
     // A code outside the switch table switches nothing, so every reply with it marks the poll.
     reply("KRV52_FUNC|ABCD");
-    EXPECT_EQ(form->ActiveScreen, "MENU");
-    EXPECT_FALSE(savedButtonsVisible(*form));
+    EXPECT_EQ(controller().ActiveScreen(), "MENU");
+    EXPECT_EQ(visibleSavedButtons(), 0);
     form->Timer2Timer();
     reply("KRV52_FUNC|ABCD");
     form->Timer2Timer();
@@ -446,11 +437,11 @@ TEST_F(Form1Test, ReplyCharactersShownOrLoggedEndAtTheFirstNul)
         for (const QString& line : form->logLines())
             ASSERT_FALSE(line.contains(QChar(0))) << line.toStdString();
     }
-    EXPECT_EQ(form->lblFuncion->text(), "COM1");
+    EXPECT_EQ(label("lblFuncion"), "COM1");
 
     reply("KRV52_FUNC|OFF");
-    EXPECT_EQ(form->lblFuncion->text(), "OFF");
-    EXPECT_EQ(form->CurrentFunction, QString::fromLatin1("OFF\0", 4));
+    EXPECT_EQ(label("lblFuncion"), "OFF");
+    EXPECT_EQ(controller().CurrentFunction(), QString::fromLatin1("OFF\0", 4));
 }
 
 TEST_F(Form1Test, MalformedOrShortRepliesAreDroppedAndLaterRepliesWork)
@@ -462,19 +453,19 @@ TEST_F(Form1Test, MalformedOrShortRepliesAreDroppedAndLaterRepliesWork)
     for (const char* bad : {"KRV52_VERS|1x0|004", "KRV52_VERS|120|0 4", "KRV52_VERS|", "KRV52_RMLO|abcde"}) {
         SCOPED_TRACE(bad);
         reply(QString::fromLatin1(bad));
-        EXPECT_EQ(form->LogoNumber, 0);
-        EXPECT_EQ(form->TesterFirmwareVersion, 9999);
-        EXPECT_TRUE(form->Timer3->isActive()) << "the handshake goes on";
+        EXPECT_EQ(controller().LogoNumber(), 0);
+        EXPECT_EQ(controller().TesterFirmwareVersion(), 9999);
+        EXPECT_TRUE(fallBack("Timer3")->isActive()) << "the handshake goes on";
         EXPECT_TRUE(logHas(QString::fromLatin1(bad)));
     }
     for (const char* other : {"KRV52_VE", "KRV52_ABCD|0000", "XYZ"}) {
         SCOPED_TRACE(other);
-        const QString before = form->ActiveScreen;
+        const QString before = controller().ActiveScreen();
         reply(QString::fromLatin1(other));
         EXPECT_EQ(form->logLines().last(), other);
-        EXPECT_EQ(form->ActiveScreen, before);
+        EXPECT_EQ(controller().ActiveScreen(), before);
     }
     reply("KRV52_VERS|120|004");
-    EXPECT_EQ(form->TesterFirmwareVersion, 120);
-    EXPECT_FALSE(form->Timer3->isActive());
+    EXPECT_EQ(controller().TesterFirmwareVersion(), 120);
+    EXPECT_FALSE(fallBack("Timer3")->isActive());
 }

@@ -52,15 +52,34 @@ void UpdatesTest::writeServerSettings(const QString& host, int port, const QStri
 
 void UpdatesTest::createUpdateForm()
 {
-    createForm(true);
-    form->FtpClient1->setTransferTimeout(std::chrono::seconds(5));
-    form->StartProgram = [this](const QString& program, const QStringList& arguments) {
-        started.push_back({program, arguments, form->FtpClient1 && form->FtpClient1->Connected()});
+    Form1Options options;
+    options.startProgram = [this](const QString& program, const QStringList& arguments) {
+        const ftp::FtpClient* client = Form1Probe::FtpClient1(*form);
+        started.push_back({program, arguments, client && client->Connected()});
     };
-    form->Beep = [this] { ++beeps; };
+    options.beep = [this] { ++beeps; };
+    createForm(true, nullptr, false, options);
+    Form1Probe::FtpClient1(*form)->setTransferTimeout(std::chrono::seconds(5));
     // No tester: the first pass clears the log and notes the wait.
     waitForFirstPass();
     form->ClearLog();
+}
+
+void UpdatesTest::answerLogo(int logo)
+{
+    if (!controller().TesterConnected())
+        plugTester();
+    reply(QStringLiteral("KRV52_RMLO|%1").arg(logo, 5, 10, QLatin1Char('0')));
+    ASSERT_EQ(controller().LogoNumber(), logo);
+}
+
+void UpdatesTest::answerVersion(int firmware)
+{
+    ASSERT_LT(firmware, 1000);
+    if (!controller().TesterConnected())
+        plugTester();
+    reply(QStringLiteral("KRV52_VERS|%1|001").arg(firmware, 3, 10, QLatin1Char('0')));
+    ASSERT_EQ(controller().TesterFirmwareVersion(), firmware);
 }
 
 void UpdatesTest::activate()

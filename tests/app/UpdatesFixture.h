@@ -29,6 +29,10 @@ protected:
     // Builds the window and replaces its flasher start and beep.
     void createUpdateForm();
 
+    // The tester (plugged in first when it is not) answers with this logo number, or with this
+    // firmware version (below 1000) and logo number 1.
+    void answerLogo(int logo);
+    void answerVersion(int firmware);
     // Makes the main window the active window, so that it is activated (again).
     void activate();
     // Runs the event loop until the log holds `line` (at most 10 s).

@@ -57,9 +57,9 @@ TEST_F(UpdatesTest, VersionCheckWithNoNewerProgramLogsOut)
                                                  "Version firmware Tarnvale servidor: 7", "No es necesario actualizar",
                                                  "Desconectado"}));
     EXPECT_TRUE(logHas("58 bytes Transferred"));
-    EXPECT_EQ(form->ServerPcVersion, tarnvale::ProgramVersion);
-    EXPECT_EQ(form->ServerFirmwareVersion, 7);
-    EXPECT_FALSE(form->FtpClient1->Connected());
+    EXPECT_EQ(Form1Probe::ServerPcVersion(*form), tarnvale::ProgramVersion);
+    EXPECT_EQ(controller().ServerFirmwareVersion(), 7);
+    EXPECT_FALSE(Form1Probe::FtpClient1(*form)->Connected());
     EXPECT_FALSE(QFile::exists(dir.filePath("Tarnvale_Nuevo.exe")));
     EXPECT_TRUE(boxes.isEmpty());
     // The password stays out of the log, and its file is for its owner's eyes only.
@@ -85,7 +85,7 @@ TEST_F(UpdatesTest, SettingsFileWithAPasswordIsForItsOwnerFromStartUp)
         writeServerSettings(QStringLiteral("127.0.0.1"), 21, QString::fromLatin1(c.password));
         ASSERT_TRUE(QFile::setPermissions(path, everyone));
         createUpdateForm(); // not shown, so no update request is made
-        EXPECT_TRUE(form->FtpMode.isEmpty());
+        EXPECT_TRUE(Form1Probe::FtpMode(*form).isEmpty());
         EXPECT_EQ(QFile::permissions(path) & bits, c.after) << c.password;
         form.reset();
     }
@@ -106,7 +106,7 @@ TEST_F(UpdatesTest, NewerProgramIsDownloadedOnTheSameConnection)
                            "Version firmware Tarnvale servidor: 0", "Actualizar programa.",
                            "Descargado fichero Tarnvale.exe", "scTransferOK", "Transferencia Tarnvale.exe completada",
                            "Desconectado"}));
-    EXPECT_EQ(form->FtpMode, "exe");
+    EXPECT_EQ(Form1Probe::FtpMode(*form), "exe");
     EXPECT_TRUE(fileBytes(dir.filePath("Tarnvale_Nuevo.exe")) == release);
     EXPECT_TRUE(started.isEmpty());
 }
@@ -121,12 +121,13 @@ TEST_F(UpdatesTest, VersionFileValuesAndTheFirmwareLine)
     };
     const QByteArray newer = "[PC_Version]\r\nVersion=104\r\n[Tarnvale_Version]\r\nVersion=8\r\n";
     const QByteArray newest = "[PC_Version]\r\nVersion=106\r\n[Tarnvale_Version]\r\nVersion=8\r\n";
+    // The tester's version is 9999 until its version reply: those cases come first.
     const Case cases[] = {
         {"[Other]\r\nVersion=300\r\n", 9999, 0, 0, false},
-        {"[pc_version]\r\n version = 104 \r\n[TARNVALE_VERSION]\r\nVERSION=7\r\n", 7, 104, 7, false},
-        {"[Tarnvale_Version]\r\nVersion=8\r\n", 7, 0, 8, true},
         {"[Tarnvale_Version]\r\nVersion=9999\r\n", 9999, 0, 9999, false},
         {"[Tarnvale_Version]\r\nVersion=10000\r\n", 9999, 0, 10000, true},
+        {"[pc_version]\r\n version = 104 \r\n[TARNVALE_VERSION]\r\nVERSION=7\r\n", 7, 104, 7, false},
+        {"[Tarnvale_Version]\r\nVersion=8\r\n", 7, 0, 8, true},
         {"[PC_Version]\r\nVersion=1.06\r\n[Tarnvale_Version]\r\nVersion=8 new\r\n", 7, 0, 0, false},
         // A file over 64 KiB is malformed as a whole, whatever it starts with.
         {paddedTo(newer, 64 * 1024), 7, 104, 8, true},
@@ -137,12 +138,13 @@ TEST_F(UpdatesTest, VersionFileValuesAndTheFirmwareLine)
     for (const Case& c : cases) {
         const std::string name = c.file.left(70).toStdString() + " (" + std::to_string(c.file.size()) + " bytes)";
         serveVersionFile(c.file);
-        form->TesterFirmwareVersion = c.tester;
+        if (controller().TesterFirmwareVersion() != c.tester)
+            answerVersion(c.tester);
         form->ClearLog();
         activate();
         ASSERT_TRUE(waitForLog("Desconectado")) << name;
-        EXPECT_EQ(form->ServerPcVersion, c.pc) << name;
-        EXPECT_EQ(form->ServerFirmwareVersion, c.firmware) << name;
+        EXPECT_EQ(Form1Probe::ServerPcVersion(*form), c.pc) << name;
+        EXPECT_EQ(controller().ServerFirmwareVersion(), c.firmware) << name;
         EXPECT_EQ(logHas("Actualizar firmware Tester !!!!"), c.firmwareLine) << name;
         EXPECT_TRUE(logHas("No es necesario actualizar")) << name;
     }
@@ -155,9 +157,9 @@ TEST_F(UpdatesTest, FirmwareOfEachModelIsDownloadedThenTheFlasherStarts)
     startServer();
     createUpdateForm();
     for (int model = 1; model <= 4; ++model) {
+        answerLogo(model);
         form->ClearLog();
         started.clear();
-        form->LogoNumber = model;
         form->pnlUpdateClick();
         ASSERT_TRUE(waitForLog("Desconectado")) << model;
         EXPECT_EQ(logWithoutProgress(),
@@ -196,18 +198,18 @@ TEST_F(UpdatesTest, FailedFirmwareDownloadLeavesTheEarlierImage)
         ASSERT_TRUE(image.open(QIODevice::WriteOnly) && image.write(earlier) == earlier.size());
         image.close();
         const QStringList folder = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        answerLogo(1);
         boxes.clear();
         started.clear();
 
-        form->LogoNumber = 1;
         form->pnlUpdateClick();
         if (c.closeMidway) {
             ASSERT_TRUE(waitForLog("Descargado firmware nuevo")) << c.name;
             QElapsedTimer clock;
             clock.start();
-            while (form->FtpClient1->BytesTransferred() == 0 && clock.elapsed() < 10000)
+            while (Form1Probe::FtpClient1(*form)->BytesTransferred() == 0 && clock.elapsed() < 10000)
                 pump(20);
-            ASSERT_GT(form->FtpClient1->BytesTransferred(), 0) << c.name;
+            ASSERT_GT(Form1Probe::FtpClient1(*form)->BytesTransferred(), 0) << c.name;
             form->close();
         } else {
             ASSERT_TRUE(waitForBox()) << c.name;
@@ -217,6 +219,7 @@ TEST_F(UpdatesTest, FailedFirmwareDownloadLeavesTheEarlierImage)
         EXPECT_TRUE(fileBytes(dir.filePath("Quorvex.hex")) == earlier) << c.name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), folder) << c.name;
         EXPECT_TRUE(started.isEmpty()) << c.name;
+        unplugTester();
         form.reset();
         server.reset();
     }
@@ -228,21 +231,23 @@ TEST_F(UpdatesTest, OtherLogoNumberDownloadsNothingAndStaysLoggedIn)
     serveVersionFile("[PC_Version]\r\nVersion=105\r\n");
     startServer();
     createUpdateForm();
-    form->LogoNumber = 5;
+    answerLogo(5);
+    form->ClearLog();
     form->pnlUpdateClick();
     ASSERT_TRUE(waitForLog("Descargando firmware"));
     pump(200);
     EXPECT_EQ(logWithoutProgress(), (QStringList{"Conectado a 127.0.0.1", "Descargando firmware"}));
-    EXPECT_TRUE(form->FtpClient1->UserLoggedIn());
+    EXPECT_TRUE(Form1Probe::FtpClient1(*form)->UserLoggedIn());
     EXPECT_FALSE(QFile::exists(dir.filePath("Quorvex.hex")));
 
     // Logged in: later requests change nothing.
-    form->LogoNumber = 1;
+    answerLogo(1);
+    form->ClearLog();
     form->pnlUpdateClick();
     activate();
     pump(200);
-    EXPECT_EQ(form->FtpMode, "firmware");
-    EXPECT_EQ(logWithoutProgress(), (QStringList{"Conectado a 127.0.0.1", "Descargando firmware"}));
+    EXPECT_EQ(Form1Probe::FtpMode(*form), "firmware");
+    EXPECT_EQ(logWithoutProgress(), QStringList{});
     EXPECT_TRUE(started.isEmpty());
 }
 
@@ -254,21 +259,21 @@ TEST_F(UpdatesTest, RequestsDuringADownloadLeaveItsPurpose)
     createUpdateForm();
     bool requested = false;
     // Runs after the window's own handler has started the download.
-    QObject::connect(form->FtpClient1, &ftp::FtpClient::FtpStatus, [&](ftp::StatusCode code, const QString&) {
+    QObject::connect(Form1Probe::FtpClient1(*form), &ftp::FtpClient::FtpStatus, [&](ftp::StatusCode code, const QString&) {
         if (code != ftp::scLogin || requested)
             return;
         requested = true;
-        ASSERT_TRUE(form->FtpClient1->InProgress());
-        if (form->FtpMode == "version")
+        ASSERT_TRUE(Form1Probe::FtpClient1(*form)->InProgress());
+        if (Form1Probe::FtpMode(*form) == "version")
             form->pnlUpdateClick();
         else
             activate();
     });
 
-    form->LogoNumber = 2;
+    answerLogo(2);
     activate();
     ASSERT_TRUE(waitForLog("Desconectado"));
-    EXPECT_EQ(form->FtpMode, "version");
+    EXPECT_EQ(Form1Probe::FtpMode(*form), "version");
     EXPECT_TRUE(logHas("No es necesario actualizar"));
     EXPECT_FALSE(QFile::exists(dir.filePath("Quorvex.hex")));
     EXPECT_TRUE(started.isEmpty());
@@ -277,7 +282,7 @@ TEST_F(UpdatesTest, RequestsDuringADownloadLeaveItsPurpose)
     form->ClearLog();
     form->pnlUpdateClick();
     ASSERT_TRUE(waitForLog("Desconectado"));
-    EXPECT_EQ(form->FtpMode, "firmware");
+    EXPECT_EQ(Form1Probe::FtpMode(*form), "firmware");
     EXPECT_FALSE(logHas("Transferencia version.ini completada"));
     EXPECT_EQ(started.size(), 1);
 }
@@ -294,12 +299,12 @@ TEST_F(UpdatesTest, ServerErrorShowsTheBoxAndLeavesTheConnectionLoggedIn)
     EXPECT_EQ(boxes[0].text, "Error de transmisión 1 !");
     EXPECT_EQ(boxes[0].caption, "Information");
     EXPECT_EQ(boxes[0].flags, 0x140u);
-    EXPECT_EQ(form->ServerFirmwareVersion, 0);
-    EXPECT_TRUE(form->FtpClient1->UserLoggedIn());
-    form->LogoNumber = 1;
+    EXPECT_EQ(controller().ServerFirmwareVersion(), 0);
+    EXPECT_TRUE(Form1Probe::FtpClient1(*form)->UserLoggedIn());
+    answerLogo(1);
     form->pnlUpdateClick();
     pump(200);
-    EXPECT_EQ(form->FtpMode, "version");
+    EXPECT_EQ(Form1Probe::FtpMode(*form), "version");
     EXPECT_FALSE(QFile::exists(dir.filePath("Quorvex.hex")));
 }
 
@@ -313,7 +318,7 @@ TEST_F(UpdatesTest, RefusedLoginShowsTheBoxAndTheNextRequestLogsInAgain)
     ASSERT_TRUE(waitForBox());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, "Error de transmisión 1 !");
-    EXPECT_FALSE(form->FtpClient1->UserLoggedIn());
+    EXPECT_FALSE(Form1Probe::FtpClient1(*form)->UserLoggedIn());
 
     writeServerSettings(QStringLiteral("127.0.0.1"), server->port(), password);
     activate();
@@ -326,29 +331,29 @@ TEST_F(UpdatesTest, NoServerHostMeansNoInternetConnection)
     createUpdateForm();
     form->pnlUpdateClick();
     EXPECT_EQ(form->logLines(), QStringList{"Conexion a internet no disponible!"});
-    EXPECT_EQ(form->FtpMode, "firmware");
-    EXPECT_FALSE(form->FtpClient1->Connected());
+    EXPECT_EQ(Form1Probe::FtpMode(*form), "firmware");
+    EXPECT_FALSE(Form1Probe::FtpClient1(*form)->Connected());
     pump(100);
     EXPECT_TRUE(boxes.isEmpty());
     // The next request tries again.
     activate();
-    EXPECT_EQ(form->FtpMode, "version");
+    EXPECT_EQ(Form1Probe::FtpMode(*form), "version");
     EXPECT_EQ(form->logLines().count("Conexion a internet no disponible!"), 2);
 }
 
 TEST_F(UpdatesTest, UpdateButtonLooksPressedWhileAnyMouseButtonIsDown)
 {
     createUpdateForm();
-    form->pnlUpdate->show();
-    const QPoint centre = form->pnlUpdate->rect().center();
-    EXPECT_EQ(form->pnlUpdate->property("bevel").toString(), "raised");
-    QTest::mousePress(form->pnlUpdate, Qt::RightButton, {}, centre);
-    EXPECT_EQ(form->pnlUpdate->property("bevel").toString(), "lowered");
-    QTest::mouseRelease(form->pnlUpdate, Qt::RightButton, {}, centre);
-    EXPECT_EQ(form->pnlUpdate->property("bevel").toString(), "raised");
-    EXPECT_TRUE(form->FtpMode.isEmpty()) << "the right button made a request";
+    button("pnlUpdate")->show();
+    const QPoint centre = button("pnlUpdate")->rect().center();
+    EXPECT_EQ(button("pnlUpdate")->property("bevel").toString(), "raised");
+    QTest::mousePress(button("pnlUpdate"), Qt::RightButton, {}, centre);
+    EXPECT_EQ(button("pnlUpdate")->property("bevel").toString(), "lowered");
+    QTest::mouseRelease(button("pnlUpdate"), Qt::RightButton, {}, centre);
+    EXPECT_EQ(button("pnlUpdate")->property("bevel").toString(), "raised");
+    EXPECT_TRUE(Form1Probe::FtpMode(*form).isEmpty()) << "the right button made a request";
 
-    QTest::mouseClick(form->pnlUpdate, Qt::LeftButton, {}, centre);
-    EXPECT_EQ(form->FtpMode, "firmware");
-    EXPECT_EQ(form->pnlUpdate->property("bevel").toString(), "raised");
+    QTest::mouseClick(button("pnlUpdate"), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(Form1Probe::FtpMode(*form), "firmware");
+    EXPECT_EQ(button("pnlUpdate")->property("bevel").toString(), "raised");
 }

@@ -1,4 +1,4 @@
-#include "ChartConfigurations.h"
+#include "ProgramCharts.h"
 
 #include <QImage>
 #include <QPainter>
@@ -29,7 +29,7 @@ bool finite(const QRectF& r)
 
 TEST(BarChart, FirstBarAddedLiesInTheLowestSlot)
 {
-    auto chart = savedChart(QStringLiteral("Fuel pressure"));
+    auto chart = savedChart("SFUE");
     addPressures(*chart, 12.3, 18.7);
     const QRectF target = chartRect(*chart);
     const QRectF pressure = chart->barRect(0, target);
@@ -89,7 +89,7 @@ TEST(BarChart, GeometryScalesWithTheTarget)
 
 TEST(BarChart, ClearAndRefillDoesNotAccumulate)
 {
-    auto chart = savedChart(QStringLiteral("Fuel pressure"));
+    auto chart = savedChart("SFUE");
     addPressures(*chart, 12.3, 18.7);
     addPressures(*chart, 2.5, 3.0);
     EXPECT_EQ(chart->series()->count(), 2);
@@ -122,7 +122,7 @@ TEST(BarChart, AutomaticHorizontalRange)
 {
     for (const RangeCase& c : kRanges) {
         SCOPED_TRACE(c.name);
-        auto chart = c.compression ? compressionChart() : savedChart(QStringLiteral("Test"));
+        auto chart = c.compression ? compressionChart() : savedChart("SFUE");
         if (c.compression) {
             addCylinders(*chart, c.values);
         } else {
@@ -148,7 +148,7 @@ TEST(BarChart, AutomaticHorizontalRange)
 
 TEST(BarChart, NegativeBarReachesLeftFromTheOrigin)
 {
-    auto chart = savedChart(QStringLiteral("Test"));
+    auto chart = savedChart("SFUE");
     chart->series()->AddBar(-4.5, QStringLiteral("Below"));
     chart->series()->AddBar(20, QStringLiteral("Above"));
     const QRectF target = chartRect(*chart);
@@ -159,7 +159,7 @@ TEST(BarChart, NegativeBarReachesLeftFromTheOrigin)
 // Zero bars, no bars and a chart never given a size all paint without fault.
 TEST(BarChart, DegenerateChartsPaintSanely)
 {
-    auto zeros = savedChart(QStringLiteral("Oil pressure"));
+    auto zeros = savedChart("SOIL");
     addPressures(*zeros, 0, 0);
     auto empty = compressionChart();
     chart::BarChart unsized;

@@ -1,8 +1,7 @@
-#include "ChartConfigurations.h"
-
+#include "KeptPictures.h"
+#include "ProgramCharts.h"
 #include "TextFormat.h"
 
-#include <QDir>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -23,12 +22,10 @@ namespace {
 
 const QColor kSeriesColor(68, 102, 163);
 
-// The pictures land in <temp>/chart for a look by eye.
+// Each picture is kept for a look by eye.
 void keep(const QImage& image, const QString& name)
 {
-    const QDir dir(QDir::temp().filePath(QStringLiteral("chart")));
-    dir.mkpath(QStringLiteral("."));
-    image.save(dir.filePath(name));
+    image.save(keepPath(QStringLiteral("chart-") + name));
 }
 
 QImage render(const chart::BarChart& chart, const QSize& size)
@@ -115,7 +112,7 @@ TEST(ChartRender, CompressionChart)
 
 TEST(ChartRender, SavedFuelChart)
 {
-    auto chart = savedChart(QStringLiteral("Fuel pressure"));
+    auto chart = savedChart("SFUE");
     addPressures(*chart, 12.3, 18.7);
     const QImage image = chart->grab().toImage();
     keep(image, QStringLiteral("fuel.png"));
@@ -123,7 +120,7 @@ TEST(ChartRender, SavedFuelChart)
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(near(image.pixelColor(chart->barRect(i, QRectF(0, 0, 285, 177)).center().toPoint()), kSeriesColor));
 
-    auto empty = savedChart(QStringLiteral("Cooling pressure"));
+    auto empty = savedChart("SCOO");
     keep(empty->grab().toImage(), QStringLiteral("cooling-empty.png"));
 }
 
@@ -132,7 +129,7 @@ TEST(ChartRender, SavedFuelChart)
 // at that size, not a blown-up bitmap.
 TEST(ChartRender, PicturePlaysBackAsVectors)
 {
-    auto chart = savedChart(QStringLiteral("Fuel pressure"));
+    auto chart = savedChart("SFUE");
     addPressures(*chart, 12.3, 18.7);
     QPicture picture;
     {
@@ -169,7 +166,7 @@ TEST(ChartRender, ThousandsNeverGroupedWithTheDecimalComma)
     text::FormatSettings& program = text::programFormat();
     const text::FormatSettings saved = program;
     program.thousandSeparator = program.decimalSeparator;
-    auto chart = savedChart(QStringLiteral("Common rail pressure"));
+    auto chart = savedChart("SHPD");
     addPressures(*chart, 50, 1350);
     const QRectF target(0, 0, 285, 177);
     TextCapture screen(QSize(285, 177));

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "FirmwareImage.h"
 #include "HexFixture.h"
 
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"RecordsInAnyOrderThatCoverTheImage",
                     {dataRecord(8, kWordsB), dataRecord(0, kWordsA)},
                     concat(kWordsA, kWordsB)}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // Images that are not taken, with the kind of error and a part of its text: a field that does
 // not convert (the message names the line), or data that would let a byte fall outside the
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"EmptyFile", {}, Refused, "holds no data"},
         RejectedCase{"RunsIntoTheBootloader", runningPastTheBoundary(), Refused,
                      "runs past byte address 000A8000"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // The boundary is tested on a record's first byte: the record is counted whole.
 TEST_F(FirmwareImageTest, RecordStartingBelowTheBoundaryIsCountedWhole)
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Firmware image line 1: the address \"00\u00E90\" is not hex digits"},
         RejectedCase{"AboveTheBoundary", {dataRecord(0, kWordsA), upperAddressRecord(0xB), ":08G00000000000000000"},
                      Conversion, "Firmware image line 3: the address \"G000\" is not hex digits"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // A text file's lines end in LF, CR LF or a lone CR; every way gives the same lines, so the
 // same image, and a refused line is named by the same number.
@@ -260,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LineEnds,
     ::testing::Values(LineEndCase{"Lf", {"\n"}}, LineEndCase{"CrLf", {"\r\n"}}, LineEndCase{"Cr", {"\r"}},
                       LineEndCase{"Mixed", {"\r", "\n", "\r\n", "\r", "\r\n", "\n", "\n"}}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 TEST_F(FirmwareImageTest, DataAfterTheEndRecordIsNeverConverted)
 {

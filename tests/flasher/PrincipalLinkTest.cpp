@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "FlasherRig.h"
 #include "GradientProgress.h"
 #include "HexFixture.h"
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImageErrorCase{"Gap", korlune::fixture::dataRecord(8, std::vector<quint8>(8, 1)),
                        "Firmware image refused, the tester was not changed: its data has a gap at byte address "
                        "00000000 (before line 1)"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 TEST(PrincipalLink, CloseDuringTheUpdateTakesEffectAfterIt)
 {
@@ -238,6 +239,6 @@ TEST_P(CloseDuringTheUpdate, EndsTheProgramOnlyAfterTheUpdateAndItsErrorBox)
 
 INSTANTIATE_TEST_SUITE_P(Updates, CloseDuringTheUpdate,
                          ::testing::Values(CloseCase{"Fails", false, 1}, CloseCase{"Succeeds", true, 0}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 } // namespace

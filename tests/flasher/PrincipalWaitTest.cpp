@@ -1,5 +1,6 @@
 // The reply waits of the update: a bootloader that goes silent, one that is slow but works,
 // and one that leaves the bus while the flasher waits for it.
+#include "CaseName.h"
 #include "FlasherRig.h"
 #include "GuardedApplication.h"
 #include "HexFixture.h"
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         SilenceCase{"FullErase", [](SimBootloader& b) { b.setUnanswered(SimBootloader::CmdErase); }, 3, "0x15"},
         SilenceCase{"ThirdBlock", [](SimBootloader& b) { b.setReplyLimit(6); }, 4 + 25 * 3, "0x0B"},
         SilenceCase{"LateReplies", [](SimBootloader& b) { b.setReplyDelay(std::chrono::milliseconds(400)); }, 1, "0x03"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // A slow but working flash, on a clock 100 times faster than the tester's: the flasher keeps
 // its own bounds, divided by the same factor, and the bootloader takes its page time divided
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SlowEraseCase{"TwoTenthsOfASecond", std::chrono::milliseconds(200), true},
                       SlowEraseCase{"FourTenthsOfASecond", std::chrono::milliseconds(400), true},
                       SlowEraseCase{"SixTenthsOfASecond", std::chrono::milliseconds(600), false}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 TEST(ReplyBounds, FittedToTheCommand)
 {
@@ -206,6 +207,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DepartureCase{"SecondFullErase", 3, std::chrono::milliseconds(0), "0x15"},
                       DepartureCase{"ThirdBlock", 4 + 25 * 2 + 24, std::chrono::milliseconds(30), "0x0B"},
                       DepartureCase{"Redirect", 4 + 25 * 4 + 25, std::chrono::milliseconds(0), "0x0B"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 } // namespace

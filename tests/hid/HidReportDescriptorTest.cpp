@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "HidReportDescriptor.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST_P(HidReportDescriptorTest, AnnouncesTheReportLengths)
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptors, HidReportDescriptorTest, ::testing::ValuesIn(kCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         CaseName());
 
 TEST(HidReportDescriptor, HugeCountsStayWithinTheCapabilities)
 {

@@ -2,6 +2,7 @@
 // bytes of its own line, and every other key reads as it did.
 #include "IniFile.h"
 
+#include "CaseName.h"
 #include "IniFixture.h"
 
 #include <QStringEncoder>
@@ -69,6 +70,6 @@ TEST_P(IniDamagedFile, AWriteChangesOnlyItsOwnLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniDamagedFile, ::testing::ValuesIn(damagedCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 } // namespace

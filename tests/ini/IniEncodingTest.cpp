@@ -1,6 +1,7 @@
 #include "IniEncoding.h"
 
-#include "QStringPrinter.h"
+#include "CaseName.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST_P(IniDecode, ChoosesTheEncodingAndGivesTheBytesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniDecode, ::testing::ValuesIn(decodeCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 TEST(IniEncoding, EveryWindows1252ByteComesBackUnchanged)
 {

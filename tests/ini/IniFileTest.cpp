@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "CaseName.h"
 #include "IniFixture.h"
 
 #include <QStringEncoder>
@@ -51,7 +52,7 @@ TEST_P(IniRead, FollowsTheProfileRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniRead, ::testing::ValuesIn(readCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 class IniFileTest : public IniFixture {};
 
@@ -151,7 +152,7 @@ TEST_P(IniWrite, ChangesNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniWrite, ::testing::ValuesIn(writeCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 // The files the Windows profile functions read and write, with text that ASCII cannot hold.
 QByteArray utf8(const QString& text) { return text.toUtf8(); }
@@ -198,6 +199,6 @@ TEST_P(IniEncodings, ReadsAndKeepsTheFilesEncoding)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniEncodings, ::testing::ValuesIn(encodingCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 } // namespace

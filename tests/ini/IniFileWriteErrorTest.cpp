@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "CaseName.h"
 #include "FileSizeLimit.h"
 #include "IniFixture.h"
 
@@ -88,7 +89,7 @@ TEST_P(IniWriteError, NamesTheFullPath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniWriteError, ::testing::ValuesIn(errorCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 class IniInterruptedWrite : public IniFixture {};
 

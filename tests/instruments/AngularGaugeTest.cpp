@@ -1,6 +1,6 @@
 #include "AngularGauge.h"
 #include "DialLayout.h"
-#include "GaugeConfigurations.h"
+#include "ProgramInstruments.h"
 
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -140,12 +140,12 @@ QPainterPath tickMarks(const AngularGauge& gauge, const DialLayout& layout)
 // on the face, in its lines, clear of the labels and the ticks.
 TEST(AngularGaugeTest, DialTextsNeitherCollideNorTouchTheTicks)
 {
-    for (const GaugeConfiguration& configuration : gaugeConfigurations()) {
-        const auto gauge = makeGauge(configuration);
+    for (const GaugeSample& sample : programGauges()) {
+        const auto& gauge = sample.gauge;
         const DialLayout layout(*gauge, gauge->rect());
-        const std::string name = configuration.name.toStdString();
+        const std::string& name = sample.name;
         const QPainterPath ticks = tickMarks(*gauge, layout);
-        ASSERT_EQ(layout.labels.size(), configuration.majorTicks) << name;
+        ASSERT_EQ(layout.labels.size(), gauge->majorTickCount()) << name;
         EXPECT_GE(layout.labelFont.pixelSize(), 9) << name;
         for (int i = 0; i < layout.labels.size(); ++i) {
             const QRectF& rect = layout.labels[i].rect;
@@ -154,7 +154,7 @@ TEST(AngularGaugeTest, DialTextsNeitherCollideNorTouchTheTicks)
                 EXPECT_FALSE(rect.intersects(layout.labels[i - 1].rect)) << name << " labels " << i - 1 << " and " << i;
             }
         }
-        EXPECT_EQ(layout.captionLines, configuration.caption.split("\r\n")) << name;
+        EXPECT_EQ(layout.captionLines, gauge->caption().split("\r\n")) << name;
         EXPECT_GE(layout.captionFont.pixelSize(), 11) << name;
         for (const QRectF& line : layout.captionRects) {
             for (const QPointF& corner : {line.topLeft(), line.topRight(), line.bottomLeft(), line.bottomRight()}) {

@@ -1,7 +1,7 @@
 // On screen an instrument keeps what does not move as pixels and paints only the moving parts
 // over them. What the widget shows must equal the instrument drawn whole as vectors, at every
 // device pixel ratio, and a setting must show at once.
-#include "GaugeConfigurations.h"
+#include "ProgramInstruments.h"
 #include "TextFormat.h"
 
 #include <QImage>
@@ -86,13 +86,13 @@ constexpr qreal kRatios[] = {1.0, 2.0};
 
 TEST(CachedPaintTest, GaugeShowsWhatItDrawsAsVectors)
 {
-    for (const GaugeConfiguration& configuration : gaugeConfigurations()) {
-        const auto gauge = makeGauge(configuration);
+    for (const GaugeSample& sample : programGauges()) {
+        const auto& gauge = sample.gauge;
         for (const qreal ratio : kRatios) {
             for (int reading = 0; reading < 2; ++reading) {
                 // The second look reuses the dial under a hand that has moved.
                 EXPECT_LE(largestDifference(shown(*gauge, ratio), drawnWhole(*gauge, ratio)), kTolerance)
-                    << configuration.name.toStdString() << " at ratio " << ratio << ", reading " << reading;
+                    << sample.name << " at ratio " << ratio << ", reading " << reading;
                 gauge->SetValue(gauge->minimum() + (gauge->maximum() - gauge->minimum()) * 0.37);
             }
         }
@@ -101,13 +101,14 @@ TEST(CachedPaintTest, GaugeShowsWhatItDrawsAsVectors)
 
 TEST(CachedPaintTest, BarShowsWhatItDrawsAsVectors)
 {
-    for (const BarConfiguration& configuration : barConfigurations()) {
-        const auto bar = makeBar(configuration);
+    for (const BarSample& sample : programBars()) {
+        const auto& bar = sample.bar;
+        const double reading = bar->value();
         for (const qreal ratio : kRatios) {
-            for (const double value : {configuration.value, configuration.minimum, configuration.maximum * 0.55}) {
+            for (const double value : {reading, bar->minimum(), bar->maximum() * 0.55}) {
                 bar->SetValue(value);
                 EXPECT_EQ(largestDifference(shown(*bar, ratio), drawnWhole(*bar, ratio)), 0)
-                    << configuration.name.toStdString() << " at ratio " << ratio << ", value " << value;
+                    << sample.name << " at ratio " << ratio << ", value " << value;
             }
         }
     }
@@ -147,13 +148,12 @@ TEST(CachedPaintTest, EveryGaugeSettingShowsAtOnce)
         {"arcs", [](AngularGauge& g) { g.setRanges({{0.25, QColor(220, 20, 60)}}); }},
         {"size", [](AngularGauge& g) { g.resize(180, 190); }},
     };
-    expectEachChangeShown<AngularGauge>([] { return makeGauge(gaugeConfigurations().at(0)); }, changes, kTolerance);
+    expectEachChangeShown<AngularGauge>([] { return programGauge("oil"); }, changes, kTolerance);
 }
 
 TEST(CachedPaintTest, GaugeLabelsFollowTheDecimalSeparator)
 {
-    GaugeConfiguration configuration = gaugeConfigurations().at(2);    // -1 to 3 bar: -0,5 ... 2,5
-    const auto gauge = makeGauge(configuration);
+    const auto gauge = programGauge("m003");    // -1 to 3 bar: -0,5 ... 2,5
     text::FormatSettings& format = text::programFormat();
     const QChar separator = format.decimalSeparator;
     const QImage comma = shown(*gauge, 1);
@@ -173,14 +173,14 @@ TEST(CachedPaintTest, EveryBarSettingShowsAtOnce)
         {"blocks", [](SegmentedBar& b) { b.setBlockCount(25); }},
         {"size", [](SegmentedBar& b) { b.resize(300, 40); }},
     };
-    expectEachChangeShown<SegmentedBar>([] { return makeBar(barConfigurations().at(1)); }, changes, 0);
+    expectEachChangeShown<SegmentedBar>([] { return programBar("loss_40"); }, changes, 0);
 }
 
 // A picture, as a report records, gets vectors: played back larger it stays sharp, so it
 // matches the dial drawn whole at that size, which pixels scaled up would not.
 TEST(CachedPaintTest, WidgetRenderedIntoAPictureKeepsVectors)
 {
-    const auto gauge = makeGauge(gaugeConfigurations().at(0));
+    const auto gauge = programGauge("oil");
     (void)shown(*gauge, 1);    // the pixels exist
     QPicture picture;
     gauge->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);

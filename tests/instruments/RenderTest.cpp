@@ -1,7 +1,7 @@
 #include "DialLayout.h"
-#include "GaugeConfigurations.h"
+#include "KeptPictures.h"
+#include "ProgramInstruments.h"
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -13,17 +13,14 @@
 using instruments::AngularGauge;
 using instruments::DialLayout;
 
-// Renders every instrument setting of the program to /tmp/instruments/ for a look, and checks
-// the pixels that show a wrong hand, arc or block.
+// Renders every instrument of the program, keeps the pictures for a look, and checks the
+// pixels that show a wrong hand, arc or block.
 namespace {
 
-const QString kOutput = QStringLiteral("/tmp/instruments");
-
-QImage render(const QWidget& widget, const QString& name)
+QImage render(QWidget& widget, const std::string& name)
 {
-    QDir().mkpath(kOutput);
-    const QImage image = const_cast<QWidget&>(widget).grab().toImage();
-    image.save(kOutput + "/" + name + ".png");
+    const QImage image = widget.grab().toImage();
+    image.save(keepPath(QStringLiteral("instruments-%1.png").arg(QString::fromStdString(name))));
     return image;
 }
 
@@ -61,11 +58,11 @@ std::string describe(const QColor& c)
 
 TEST(RenderTest, GaugesShowHandsAndArcsWhereTheyBelong)
 {
-    for (const GaugeConfiguration& configuration : gaugeConfigurations()) {
-        const auto gauge = makeGauge(configuration);
-        const QImage image = render(*gauge, configuration.name);
+    for (const GaugeSample& sample : programGauges()) {
+        const auto& gauge = sample.gauge;
+        const std::string& name = sample.name;
+        const QImage image = render(*gauge, name);
         const DialLayout layout(*gauge, gauge->rect());
-        const std::string name = configuration.name.toStdString();
 
         const auto along = [&](double value, double fraction) {
             return layout.pointAt(gauge->angleForValue(value), fraction);
@@ -101,10 +98,10 @@ TEST(RenderTest, GaugesShowHandsAndArcsWhereTheyBelong)
 
 TEST(RenderTest, BarsLightTheirBlocksAndDimTheRest)
 {
-    for (const BarConfiguration& configuration : barConfigurations()) {
-        const auto bar = makeBar(configuration);
-        const QImage image = render(*bar, configuration.name);
-        const std::string name = configuration.name.toStdString();
+    for (const BarSample& sample : programBars()) {
+        const auto& bar = sample.bar;
+        const std::string& name = sample.name;
+        const QImage image = render(*bar, name);
         const int blocks = bar->blockCount();
         const double pitch = (bar->width() - 10 + 2.0) / blocks;
         for (int i = 0; i < blocks; ++i) {
@@ -123,7 +120,7 @@ TEST(RenderTest, BarsLightTheirBlocksAndDimTheRest)
 // Drawn through a picture into a larger target, as a report does: the dial scales as a whole.
 TEST(RenderTest, GaugeDrawsIntoAPictureAtAnySize)
 {
-    const auto gauge = makeGauge(gaugeConfigurations().at(0));
+    const auto gauge = programGauge("oil");
     QPicture picture;
     const QRectF target(0, 0, 446, 466);
     {
@@ -136,7 +133,7 @@ TEST(RenderTest, GaugeDrawsIntoAPictureAtAnySize)
         QPainter painter(&image);
         picture.play(&painter);
     }
-    image.save(kOutput + "/oil_picture_2x.png");
+    image.save(keepPath(QStringLiteral("instruments-oil-picture-2x.png")));
     const DialLayout layout(*gauge, target);
     const QPointF tip = layout.toTarget.map(layout.pointAt(gauge->angleForValue(gauge->value()), 0.6));
     EXPECT_TRUE(anyAround(image, tip, dark));

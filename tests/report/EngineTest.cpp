@@ -4,7 +4,7 @@
 #include "DataConnection.h"
 #include "PageLayout.h"
 #include "PictureData.h"
-#include "QStringPrinter.h"
+#include "QtPrinters.h"
 #include "ReportEngine.h"
 #include "ReportError.h"
 #include "ReportProject.h"

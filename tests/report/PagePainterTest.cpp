@@ -1,7 +1,7 @@
 // A generated page painted onto pixels, into a PDF and kept as a snapshot.
 #include "PagePainter.h"
 #include "PdfRenderer.h"
-#include "QStringPrinter.h"
+#include "QtPrinters.h"
 #include "ReportError.h"
 #include "ScriptedInteraction.h"
 #include "Snapshot.h"

@@ -1,32 +1,29 @@
 #include "TemplateRig.h"
 
 #include "ChartBridge.h"
-#include "ChartConfigurations.h"
 #include "PageLayout.h"
-
-#include <QDir>
+#include "ProgramCharts.h"
 
 const TemplateCase kTemplateCases[7] = {
-    {"KRV52V1_Report", "COMPRESSION TEST", 0, {39.9, 104.1, 129.7, 76.2}, "PieChart", "RvCustomConnection1", {409, 217}, 172.91},
-    {"KRV52V1_HP_Report", "Common rail pressure test", 63.68, {40.0, 97.5, 133.7, 76.2}, "GraficoHP", "RvCustomConnection6", {285, 177}, 180.53},
-    {"KRV52V1_AdBlue_Report", "AdBlue pressure test", 58.68, {37.5, 92.5, 133.7, 76.2}, "GraficoAdBlue", "RvCustomConnection2", {285, 177}, 175.53},
-    {"KRV52V1_Fuel_Report", "Fuel pressure test", 73.68, {37.5, 110.0, 133.7, 76.2}, "GraficoFuel", "RvCustomConnection3", {285, 177}, 193.03},
-    {"KRV52V1_Cooling_Report", "Cooling pressure test", 73.68, {37.5, 110.0, 133.7, 76.2}, "GraficoCooling", "RvCustomConnection4", {285, 177}, 193.03},
-    {"KRV52V1_Oil_Report", "Oil pressure test", 73.68, {37.5, 110.0, 133.7, 76.2}, "GraficoOil", "RvCustomConnection5", {285, 177}, 193.03},
-    {"KRV52V1_FSI_Report", "High pressure petrol", 73.68, {37.5, 110.0, 133.7, 76.2}, "GraficoFSI", "RvCustomConnection7", {285, 177}, 193.03},
+    {"KRV52V1_Report", "COMPRESSION TEST", 0, {39.9, 104.1, 129.7, 76.2}, "PieChart", "RvCustomConnection1", nullptr, {409, 217}, 172.91},
+    {"KRV52V1_HP_Report", "Common rail pressure test", 63.68, {40.0, 97.5, 133.7, 76.2}, "GraficoHP", "RvCustomConnection6", "SHPD", {285, 177}, 180.53},
+    {"KRV52V1_AdBlue_Report", "AdBlue pressure test", 58.68, {37.5, 92.5, 133.7, 76.2}, "GraficoAdBlue", "RvCustomConnection2", "SADB", {285, 177}, 175.53},
+    {"KRV52V1_Fuel_Report", "Fuel pressure test", 73.68, {37.5, 110.0, 133.7, 76.2}, "GraficoFuel", "RvCustomConnection3", "SFUE", {285, 177}, 193.03},
+    {"KRV52V1_Cooling_Report", "Cooling pressure test", 73.68, {37.5, 110.0, 133.7, 76.2}, "GraficoCooling", "RvCustomConnection4", "SCOO", {285, 177}, 193.03},
+    {"KRV52V1_Oil_Report", "Oil pressure test", 73.68, {37.5, 110.0, 133.7, 76.2}, "GraficoOil", "RvCustomConnection5", "SOIL", {285, 177}, 193.03},
+    {"KRV52V1_FSI_Report", "High pressure petrol", 73.68, {37.5, 110.0, 133.7, 76.2}, "GraficoFSI", "RvCustomConnection7", "SFSI", {285, 177}, 193.03},
 };
 
 TemplateRig::TemplateRig(const TemplateCase& c)
     : report(report::ReportTemplate::load(QStringLiteral(":/reports/%1.json").arg(QLatin1String(c.design))))
 {
-    if (c.rowsY == 0) {
+    if (!c.savedTest) {
         chart = chartfixtures::compressionChart();
         chartfixtures::addCylinders(*chart, {12.3, 11.8, 12.5, 12.0, 0, 0});
     } else {
-        chart = chartfixtures::savedChart(QStringLiteral("Pressure"));
+        chart = chartfixtures::savedChart(c.savedTest);
         chartfixtures::addPressures(*chart, 12.3, 18.7);
     }
-    chart->resize(c.chartSize);
     connection = new report::DataConnection(QString::fromLatin1(c.connection), &owner);
     const QString field = QString::fromLatin1(c.field);
     connection->OnGetCols = [field](report::DataConnection* con) {
@@ -72,11 +69,4 @@ QList<report::PageItem> itemsOf(const report::ReportPage& page, report::PageItem
             items.push_back(item);
     }
     return items;
-}
-
-QString keepPath(const QString& name)
-{
-    const QDir dir(QDir::temp().filePath(QStringLiteral("report")));
-    dir.mkpath(QStringLiteral("."));
-    return dir.filePath(name);
 }

@@ -2,6 +2,7 @@
 
 #include "BarChart.h"
 #include "DataConnection.h"
+#include "KeptPictures.h"
 #include "ReportPage.h"
 #include "ReportTemplate.h"
 
@@ -22,7 +23,8 @@ struct TemplateCase {
     QRectF pictureBox;
     const char* field;      // the connection's field
     const char* connection;
-    QSize chartSize;
+    const char* savedTest;  // whose chart the connection delivers; nullptr: the compression chart
+    QSize chartSize;        // the size of that chart in the main window
     double pictureBottom;   // where the picture ends, in mm
 };
 
@@ -34,7 +36,7 @@ inline void PrintTo(const TemplateCase& c, std::ostream* os)
 }
 
 // A shipped template read from the program's resources, with parameters and one connection
-// that delivers a chart of the template's size, as the main window's connections do.
+// that delivers the main window's chart of the template, as the main window's connections do.
 class TemplateRig {
 public:
     explicit TemplateRig(const TemplateCase& c);
@@ -49,9 +51,6 @@ public:
     report::DataConnection* connection = nullptr;
     int rowRequests = 0;
 };
-
-// Where a test keeps a picture or a PDF for a look by eye: <temp>/report/<name>.
-QString keepPath(const QString& name);
 
 // Looks up generated items.
 const report::PageItem* findText(const report::ReportPage& page, const QString& text);

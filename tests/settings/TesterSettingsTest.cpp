@@ -1,5 +1,7 @@
 #include "TesterSettings.h"
 
+#include "CaseName.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -55,7 +57,7 @@ TEST_P(TesterSettingsEdition, OnlyVelkoExactlySelectsThatEdition)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TesterSettingsEdition, ::testing::ValuesIn(editionCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 // The port of the update server: the FTP port unless the file names another.
 struct PortCase {
@@ -80,6 +82,6 @@ TEST_P(TesterSettingsPort, IsTheFtpPortUnlessGiven)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TesterSettingsPort, ::testing::ValuesIn(portCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "DetailsDialogCases.h"
 
+#include "CaseName.h"
 #include "FileSizeLimit.h"
 #include "GuardedApplication.h"
 #include "MessageBoxRecorder.h"
@@ -282,6 +283,6 @@ TEST_P(DetailsDialogTest, RefusedWriteShowsTheErrorAndKeepsTheDialogOpen)
 #endif
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DetailsDialogTest, ::testing::ValuesIn(dialogCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 } // namespace

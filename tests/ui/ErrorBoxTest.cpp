@@ -1,5 +1,6 @@
 #include "GuardedApplication.h"
 
+#include "CaseName.h"
 #include "MessageBoxRecorder.h"
 
 #include <QCoreApplication>
@@ -13,23 +14,24 @@
 namespace {
 
 struct TextCase {
+    const char* name; // what the message ends with
     const char* message;
     const char* shown;
 };
 
 // A full stop is appended when the last character's code is above that of ".".
 const TextCase textCases[] = {
-    {"Unable to write to /opt/tarnvale/Tester.ini", "Unable to write to /opt/tarnvale/Tester.ini."},
-    {"File not found.", "File not found."},
-    {"Is it there?", "Is it there?."},
-    {"Path ends in a slash/", "Path ends in a slash/."},
-    {"Value 42", "Value 42."},
-    {"Ends with a dash -", "Ends with a dash -"},
-    {"Ends with a bracket )", "Ends with a bracket )"},
-    {"Ends with a blank ", "Ends with a blank "},
-    {"Stop!", "Stop!"},
-    {"Łódź", "Łódź."},
-    {"", ""},
+    {"Letter", "Unable to write to /opt/tarnvale/Tester.ini", "Unable to write to /opt/tarnvale/Tester.ini."},
+    {"FullStop", "File not found.", "File not found."},
+    {"QuestionMark", "Is it there?", "Is it there?."},
+    {"Slash", "Path ends in a slash/", "Path ends in a slash/."},
+    {"Digit", "Value 42", "Value 42."},
+    {"Dash", "Ends with a dash -", "Ends with a dash -"},
+    {"Bracket", "Ends with a bracket )", "Ends with a bracket )"},
+    {"Blank", "Ends with a blank ", "Ends with a blank "},
+    {"ExclamationMark", "Stop!", "Stop!"},
+    {"LetterBeyondAscii", "Łódź", "Łódź."},
+    {"Empty", "", ""},
 };
 
 class ErrorBoxText : public ::testing::TestWithParam<TextCase> {};
@@ -39,7 +41,7 @@ TEST_P(ErrorBoxText, AppendsAFullStopAfterHigherCodes)
     EXPECT_EQ(ui::errorBoxText(QString::fromUtf8(GetParam().message)), QString::fromUtf8(GetParam().shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ErrorBoxText, ::testing::ValuesIn(textCases));
+INSTANTIATE_TEST_SUITE_P(EndsWith, ErrorBoxText, ::testing::ValuesIn(textCases), CaseName());
 
 class ErrorBox : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include "PromptEdit.h"
 
-#include "QStringPrinter.h"
+#include "CaseName.h"
+#include "QtPrinters.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -41,7 +42,7 @@ TEST_P(PromptEditText, NeverGivesThePrompt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PromptEditText, ::testing::ValuesIn(textCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 TEST(PromptEdit, PromptShowsOnlyWhileEmptyWithoutFocus)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MessageBox.h"
-#include "QStringPrinter.h"
+#include "QtPrinters.h"
 
 #include <QString>
 

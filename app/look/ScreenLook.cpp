@@ -4,6 +4,11 @@
 
 namespace look {
 
+QColor colourOf(const tester::Rgb& rgb)
+{
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
 QLabel* makeLabel(QWidget* parent, const char* name, const char* text, int pixelHeight, Qt::Alignment align,
                   const QRect& geometry)
 {

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "FunctionTable.h"
+#include "HidDeviceController.h"
+#include "PollTimer.h"
+#include "Protocol.h"
+#include "TesterSettings.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace tester {
+
+class TesterView;
+
+// The link to the tester: recognition on the bus, the commands, every reply, the version
+// handshake with its two fall-backs, the two polls, the screen switch and the running values
+// of the live screens. It tells its view what to show. Its handlers bear the names the window
+// gives them. Main thread only; the bus and the view belong to the caller and outlive it.
+class TesterController : public QObject {
+    Q_OBJECT
+public:
+    // Runs each handler of an event (a device change, a report, a tick); the window passes the
+    // guard that shows an escaping error in the default error box.
+    using Guard = std::function<void(const std::function<void()>& handler)>;
+
+    static constexpr int OutputReportSize = 65;
+
+    TesterController(hid::HidDeviceController& bus, TesterView& view, Guard guard = {}, QObject* parent = nullptr);
+    ~TesterController() override;
+
+    // In the Velko edition only a tester with logo number 4 is served.
+    void setEdition(TesterSettings::Edition edition) { edition_ = edition; }
+
+    // --- Handlers of the link's events ---------------------------------------------------
+    void DetectarUsb();
+    void HidContDeviceData(const QByteArray& Data);
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void Timer4Timer();
+
+    // --- Operations ------------------------------------------------------------------------
+    void UsbSend(const QString& Comando);
+    void ActivarPantalla(const QString& Funcion);
+    // A saved-test button: both polls stop and the test's command goes out once.
+    void requestSavedTest(const FunctionRow& row);
+    // A saved screen's close button: both polls run again.
+    void resumePolls();
+    // A reset button: the running values of the live screen back to their starts.
+    void resetRunningValues(const FunctionRow& row);
+    // The newest firmware version of the last completed version check.
+    void setServerFirmwareVersion(qint32 version) { serverFirmwareVersion_ = version; }
+    // At shutdown: a recognised tester goes back to the bus.
+    void releaseTester();
+
+    // --- State -----------------------------------------------------------------------------
+    hid::HidDevice* TesterDevice() const { return testerDevice_; }
+    bool TesterConnected() const { return testerConnected_; }
+    const QString& CurrentFunction() const { return currentFunction_; }
+    const QString& ActiveScreen() const { return activeScreen_; }
+    bool PollReady() const { return pollReady_; }
+    const QString& CurrentCommand() const { return currentCommand_; }
+    long double LogoNumber() const { return logoNumber_; }
+    qint32 TesterFirmwareVersion() const { return testerFirmwareVersion_; }
+    qint32 ServerFirmwareVersion() const { return serverFirmwareVersion_; }
+    // A running value by its name ("MaxOil", "MinM003"...); throws std::out_of_range for
+    // another name.
+    long double RunningValue(QStringView name) const;
+    const std::array<double, 6>& CylinderValues() const { return cylinderValues_; }
+
+private:
+    // The running maximum and minimum of one live screen.
+    struct Running {
+        long double highest = 0, lowest = 0;
+    };
+
+    void connectEvents();
+    void run(const std::function<void()>& handler) const;
+
+    void lookForTester();
+    void recognise();
+    void release();
+
+    // One handler per kind of reply; `malformed` names a field that did not read.
+    void onReply(const OtherReply&, const QString&) {}
+    void onReply(const VersionReply& reply, const QString& malformed);
+    void onReply(const LogoReply& reply, const QString& malformed);
+    void onReply(const FunctionReply& reply, const QString& malformed);
+    void onReply(const LiveValueReply& reply, const QString& malformed);
+    void onReply(const SavedTestReply& reply, const QString& malformed);
+    void onReply(const CompressionReply& reply, const QString& malformed);
+    void applyCompatibilityRule();
+    // A reply that names its own code: the function it shows, and the switch to its screen.
+    void showReplyFunction(const FunctionRow& row);
+    void dropReply(const QString& why);
+    Running& runningOf(const FunctionRow& row);
+
+    hid::HidDeviceController& bus_;
+    TesterView& view_;
+    Guard guard_;
+    TesterSettings::Edition edition_ = TesterSettings::Edition::Own;
+
+    hid::HidDevice* testerDevice_ = nullptr;
+    bool testerConnected_ = false;
+    QString currentFunction_ = QStringLiteral("OFF");
+    QString activeScreen_ = QStringLiteral("OFF");
+    bool pollReady_ = false;
+    QString currentCommand_;
+    long double logoNumber_ = 0;
+    qint32 testerFirmwareVersion_ = 9999;
+    qint32 serverFirmwareVersion_ = 0;
+    std::vector<Running> running_; // by row of the function table
+    std::array<double, 6> cylinderValues_{};
+
+    // The output report: byte 0 is the report id, never written.
+    std::array<quint8, OutputReportSize> outputReport_{};
+    qint32 outputReportLength_ = 0;
+    quint32 writtenCount_ = 0;
+
+    timer::PollTimer Timer1{1000, this}; // function poll
+    timer::PollTimer Timer2{200, this};  // value poll
+    QTimer Timer3{this};                 // version fall-back
+    QTimer Timer4{this};                 // logo fall-back
+};
+
+} // namespace tester
