@@ -72,11 +72,11 @@ class ClickerPlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "Clicker.json")
 public:
-    QObject* create(const QString& key, const QString& specification) override
+    QObject* create(const QString& key, const QString& targets) override
     {
         if (key.compare(QLatin1String("tarnvaleclicker"), Qt::CaseInsensitive) != 0)
             return nullptr;
-        return new Clicker(specification);
+        return new Clicker(targets);
     }
 };
 
