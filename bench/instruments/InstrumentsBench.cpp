@@ -5,7 +5,6 @@
 #include "AngularGauge.h"
 #include "SegmentedBar.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -101,14 +100,3 @@ BENCHMARK_CAPTURE(LossBar, drawn_whole, Path::DrawnWhole)->Unit(benchmark::kMicr
 BENCHMARK_CAPTURE(LossBar, widget_repaint, Path::WidgetRepaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
