@@ -70,7 +70,7 @@ struct Check {
     void operator()(const tester::CompressionReply& r) const
     {
         for (const double value : r.cylinders) {
-            text::Format(QStringLiteral("Cylinder # %1u: %4.1n Bar"), {qint64(1), (long double)value}, kProgram);
+            text::Format(QString::fromLatin1(r.row->saved.reportFormat), {qint64(1), (long double)value}, kProgram);
             checkRoundTrip(value, 1);
         }
     }

@@ -140,6 +140,7 @@ const FunctionRow kTable[] = {
      .switchLog = "Activando pantalla compresimetro...",
      .saved = {.request = {"btnSavedCompression", "Compression", "btnSavedCompressionClick"},
                .requestLeft = 464, .requestTop = 196, .requestLog = "Requesting Compression data...",
+               .reportFormat = "Cylinder # %1u: %4.1n Bar",
                .chart = {"chart1", "Series1", "Engine compression"},
                .print = {"btnPrintCompression", "Print", "btnPrintCompressionClick"},
                .exit = {"btnExitCompression", "X", "btnExitCompressionClick"}},

@@ -97,7 +97,7 @@ struct SavedScreen {
     const char* requestLog = nullptr; // none: the request writes no line
     Scaling scaling = Scaling::Tenths;
     Label value, maximum;
-    const char* reportFormat = nullptr;
+    const char* reportFormat = nullptr; // a report parameter; the compression test: a cylinder, its number first
     Chart chart;
     Button print, exit;
     int exitTop = 11;

@@ -18,7 +18,7 @@ QString replyText(const QByteArray& report)
 
 QString untilNul(const QString& text)
 {
-    return text.left(text.indexOf(QChar(0)));
+    return text::untilNul(text).toString();
 }
 
 QString replyField(const QString& reply, int from, int to)

@@ -130,9 +130,9 @@ void TesterController::UsbSend(const QString& Comando)
     // Only the recognised tester gets commands: a held bootloader may be busy taking firmware.
     if (!testerDevice_ || !testerConnected_ || !testerDevice_->IsPluggedIn())
         return;
-    outputReportLength_ = testerDevice_->Caps().OutputReportByteLength;
-    const quint32 length = quint32(qBound(0, outputReportLength_, OutputReportSize));
-    testerDevice_->WriteFile(outputReport_.data(), length, writtenCount_);
+    const quint32 length = quint32(qBound(0, int(testerDevice_->Caps().OutputReportByteLength), OutputReportSize));
+    quint32 written = 0;
+    testerDevice_->WriteFile(outputReport_.data(), length, written);
 }
 
 void TesterController::requestSavedTest(const FunctionRow& row)

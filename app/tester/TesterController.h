@@ -96,8 +96,9 @@ private:
     void onReply(const SavedTestReply& reply, const QString& malformed);
     void onReply(const CompressionReply& reply, const QString& malformed);
     void applyCompatibilityRule();
-    // A reply that names its own code: the function it shows, and the switch to its screen.
-    void showReplyFunction(const FunctionRow& row);
+    // The code as the tester sent it (or a reply's own code) becomes the current function; its
+    // screen comes up.
+    void showFunction(const QString& code);
     void dropReply(const QString& why);
     Running& runningOf(const FunctionRow& row);
 
@@ -120,8 +121,6 @@ private:
 
     // The output report: byte 0 is the report id, never written.
     std::array<quint8, OutputReportSize> outputReport_{};
-    qint32 outputReportLength_ = 0;
-    quint32 writtenCount_ = 0;
 
     timer::PollTimer Timer1{1000, this}; // function poll
     timer::PollTimer Timer2{200, this};  // value poll

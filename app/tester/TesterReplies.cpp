@@ -11,9 +11,6 @@
 namespace tester {
 
 namespace {
-const char* const kCylinderTexts[6] = {"Cylinder nº 1..: ", "Cylinder nº 2..: ", "Cylinder nº 3..: ",
-                                       "Cylinder nº 4..: ", "Cylinder nº 5..: ", "Cylinder nº 6..: "};
-
 QString format(const char* pattern, long double value)
 {
     return text::Format(QString::fromLatin1(pattern), {value});
@@ -79,8 +76,13 @@ void TesterController::applyCompatibilityRule()
 
 void TesterController::onReply(const FunctionReply& reply, const QString&)
 {
+    showFunction(reply.code);
+}
+
+void TesterController::showFunction(const QString& code)
+{
     // The code stays as received ("OFF" comes with a NUL); what is shown ends at the NUL.
-    currentFunction_ = reply.code;
+    currentFunction_ = code;
     view_.showFunction(untilNul(currentFunction_));
     view_.trace(currentFunction_);
     if (activeScreen_ != currentFunction_)
@@ -111,21 +113,12 @@ void TesterController::onReply(const LiveValueReply& reply, const QString& malfo
     pollReady_ = true;
 }
 
-void TesterController::showReplyFunction(const FunctionRow& row)
-{
-    currentFunction_ = row.codeText();
-    view_.showFunction(currentFunction_);
-    view_.trace(currentFunction_);
-    if (activeScreen_ != currentFunction_)
-        ActivarPantalla(currentFunction_);
-}
-
 void TesterController::onReply(const SavedTestReply& reply, const QString& malformed)
 {
     const FunctionRow& row = *reply.row;
     const SavedScreen& saved = row.saved;
     view_.clearSavedTest(row);
-    showReplyFunction(row);
+    showFunction(row.codeText());
     const struct {
         TesterView::SavedField field;
         const char* labelFormat;
@@ -143,7 +136,7 @@ void TesterController::onReply(const SavedTestReply& reply, const QString& malfo
 void TesterController::onReply(const CompressionReply& reply, const QString& malformed)
 {
     const FunctionRow& row = *reply.row;
-    showReplyFunction(row);
+    showFunction(row.codeText());
 
     view_.trace(QStringLiteral(" "));
     view_.trace(QStringLiteral("Engine compression"));
@@ -151,7 +144,7 @@ void TesterController::onReply(const CompressionReply& reply, const QString& mal
     // The characters as received, not read as numbers: the field 0123 is logged as 012,3.
     for (int n = 1; n <= 6; ++n) {
         const QString& field = reply.fields[size_t(n - 1)];
-        view_.trace(QString::fromUtf8(kCylinderTexts[n - 1]) + field.left(3) + QLatin1Char(',') + field.mid(3, 1) +
+        view_.trace(QStringLiteral("Cylinder nº %1..: ").arg(n) + field.left(3) + QLatin1Char(',') + field.mid(3, 1) +
                     QStringLiteral(" Bar"));
     }
     view_.trace(QStringLiteral(" "));
@@ -159,7 +152,7 @@ void TesterController::onReply(const CompressionReply& reply, const QString& mal
     view_.clearCompression(row);
     for (qsizetype i = 0; i < reply.cylinders.size(); ++i) {
         cylinderValues_[size_t(i)] = reply.cylinders[i];
-        view_.showCylinderParameter(row, int(i) + 1, text::Format(QStringLiteral("Cylinder # %1u: %4.1n Bar"),
+        view_.showCylinderParameter(row, int(i) + 1, text::Format(QString::fromLatin1(row.saved.reportFormat),
                                                              {qint64(i + 1), (long double)reply.cylinders[i]}));
     }
     if (!malformed.isEmpty())

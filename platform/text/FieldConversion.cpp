@@ -6,17 +6,16 @@
 
 namespace text {
 
-namespace {
-
-constexpr quint64 kMaxPositive = quint64(std::numeric_limits<qint32>::max());
-constexpr quint64 kMaxNegative = kMaxPositive + 1;
-
-// A reply field ends at its first NUL; the bytes after it are padding.
 QStringView untilNul(QStringView field)
 {
     const auto nul = field.indexOf(QChar(0));
     return nul < 0 ? field : field.left(nul);
 }
+
+namespace {
+
+constexpr quint64 kMaxPositive = quint64(std::numeric_limits<qint32>::max());
+constexpr quint64 kMaxNegative = kMaxPositive + 1;
 
 bool isBlank(QChar c) { return c == QLatin1Char(' '); }
 bool isDecimal(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }

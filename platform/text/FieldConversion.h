@@ -13,6 +13,9 @@ namespace text {
 // Conversions of the fixed-position fields of tester replies. Each reads the field up to its
 // first NUL character (but HexToUInt); std::nullopt means the field does not read as a number.
 
+// `field` as far as its first NUL: the bytes after it are padding.
+QStringView untilNul(QStringView field);
+
 // Whole number with the full integer rules: leading blanks, a sign, decimal digits, or a
 // hexadecimal number after "$", "x" or "0x" (x in either case). Nothing may follow.
 std::optional<qint32> ToInt(QStringView field);
