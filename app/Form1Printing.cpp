@@ -15,11 +15,6 @@ static void initReportTemplates()
     Q_INIT_RESOURCE(reports);
 }
 
-namespace {
-
-
-} // namespace
-
 void TForm1::createReportComponents()
 {
     initReportTemplates();

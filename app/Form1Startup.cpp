@@ -18,7 +18,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QStatusBar>
 #include <QTextBlock>
 #include <QWindow>
 
@@ -68,9 +67,10 @@ void TForm1::FormCreate()
 
 void TForm1::setProgramVersion()
 {
+    // The version with a point; from here on the program's numbers take a comma.
     text::FormatSettings& format = text::programFormat();
-    format.decimalSeparator = QLatin1Char('.');
-    setStatusPanelText(1, text::Format(QStringLiteral("Version %1.2f"), {tarnvale::ProgramVersion / 100.0L}));
+    setStatusPanelText(1, text::Format(QStringLiteral("Version %1.2f"), {tarnvale::ProgramVersion / 100.0L},
+                                       text::FormatSettings{QLatin1Char('.'), format.thousandSeparator}));
     format.decimalSeparator = QLatin1Char(',');
 }
 

@@ -162,18 +162,15 @@ void TForm1::FtpClient1FtpStatus(int StatusCode, const QString&)
         LogLine(QString::number(FtpClient1->BytesTransferred()) + QStringLiteral(" bytes Transferred"));
         return;
     case ftp::scLogin:
-        break;
+        loggedIn();
+        return;
     case ftp::scTransferOK:
         LogLine(QStringLiteral("scTransferOK"));
-        break;
+        transferComplete();
+        return;
     default:
         return;
     }
-
-    if (StatusCode == ftp::scLogin)
-        loggedIn();
-    else
-        transferComplete();
 }
 
 void TForm1::loggedIn()
