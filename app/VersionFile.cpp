@@ -20,8 +20,8 @@ VersionFile VersionFile::read(const QString& path)
     // and cut to the length a profile read takes.
     const ini::IniDocument document(bytes);
     const auto version = [&document](QStringView section) -> qint32 {
-        const auto value = document.value(section, u"Version");
-        return value ? text::ToInt(value->left(ini::IniFile::MaxValueLength)).value_or(0) : 0;
+        const auto value = ini::IniFile::ReadValue(document, section, u"Version");
+        return value ? text::ToInt(*value).value_or(0) : 0;
     };
     VersionFile versions;
     versions.pcVersion = version(u"PC_Version");

@@ -46,9 +46,14 @@ QString IniFile::ReadString(const QString& section, const QString& ident, const 
     const auto bytes = readAll(fileName_);
     if (!bytes)
         return defaultValue;
-    const auto value = IniDocument(*bytes).value(section, ident);
+    return ReadValue(IniDocument(*bytes), section, ident).value_or(defaultValue);
+}
+
+std::optional<QString> IniFile::ReadValue(const IniDocument& document, QStringView section, QStringView ident)
+{
+    const auto value = document.value(section, ident);
     if (!value)
-        return defaultValue;
+        return std::nullopt;
     QString result = value->left(MaxValueLength);
     // A cut through a surrogate pair would leave half a character.
     if (!result.isEmpty() && result.back().isHighSurrogate() && value->size() > MaxValueLength)

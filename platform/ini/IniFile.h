@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
+#include <optional>
 #include <stdexcept>
 
 namespace ini {
+
+class IniDocument;
 
 // A write that the file system refused; the text is "Unable to write to " and the full path.
 class WriteError : public std::runtime_error {
@@ -41,6 +45,8 @@ public:
     const QString& FileName() const { return fileName_; }
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
+    // A value of `document` as ReadString reads it from a file; std::nullopt when it is missing.
+    static std::optional<QString> ReadValue(const IniDocument& document, QStringView section, QStringView ident);
     // A value is written up to its first line break. Throws WriteError when the file cannot be
     // read back or written.
     void WriteString(const QString& section, const QString& ident, const QString& value);
