@@ -92,7 +92,7 @@ void TForm1::PrintReport(QStringView code)
 void TForm1::readDetails()
 {
     using Detail = TesterSettings::Detail;
-    // Read in this order on every print.
+    // Read anew on every print.
     const struct {
         Detail detail;
         QString* variable;
@@ -110,9 +110,9 @@ void TForm1::readDetails()
         {Detail::WorkshopPhone, &WorkshopPhone},
         {Detail::WorkshopEmail, &WorkshopEmail},
     };
-    const TesterSettings settings = settingsFile();
+    const TesterSettings::Details stored = settingsFile().details();
     for (const auto& row : details)
-        *row.variable = settings.detail(row.detail);
+        *row.variable = stored[std::size_t(row.detail)];
 }
 
 void TForm1::writeGraphicColumn(report::DataConnection* connection, QStringView code)

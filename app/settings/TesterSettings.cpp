@@ -1,6 +1,7 @@
 #include "TesterSettings.h"
 
 #include "FieldConversion.h"
+#include "IniDocument.h"
 
 #include <QFile>
 
@@ -28,7 +29,7 @@ constexpr Key kDetailKeys[] = {
     {"Workshop_Details", "Workshop_Phone"},
     {"Workshop_Details", "Workshop_Email"},
 };
-static_assert(std::size(kDetailKeys) == std::size_t(TesterSettings::Detail::WorkshopEmail) + 1);
+static_assert(std::size(kDetailKeys) == std::tuple_size_v<TesterSettings::Details>);
 
 const Key& keyOf(TesterSettings::Detail which)
 {
@@ -36,6 +37,13 @@ const Key& keyOf(TesterSettings::Detail which)
 }
 
 const QString kServerSection = QStringLiteral("Update_Server");
+
+// A value of the file as a profile read gives it.
+QString valueOf(const ini::IniDocument& document, const QString& section, const QString& key,
+                const QString& defaultValue = QString())
+{
+    return ini::IniFile::ReadValue(document, section, key).value_or(defaultValue);
+}
 
 // Takes away every access of the group and of others.
 void restrictToOwner(const QString& path)
@@ -57,10 +65,13 @@ TesterSettings::Edition TesterSettings::edition() const
     return brand == QLatin1String("Velko") ? Edition::Velko : Edition::Own;
 }
 
-QString TesterSettings::detail(Detail which) const
+TesterSettings::Details TesterSettings::details() const
 {
-    const Key& key = keyOf(which);
-    return file_.ReadString(QString::fromLatin1(key.section), QString::fromLatin1(key.name), QString());
+    const ini::IniDocument document = file_.Read();
+    Details details;
+    for (std::size_t i = 0; i < details.size(); ++i)
+        details[i] = valueOf(document, QString::fromLatin1(kDetailKeys[i].section), QString::fromLatin1(kDetailKeys[i].name));
+    return details;
 }
 
 void TesterSettings::setDetail(Detail which, const QString& value)
@@ -71,22 +82,23 @@ void TesterSettings::setDetail(Detail which, const QString& value)
 
 TesterSettings::UpdateServer TesterSettings::updateServer() const
 {
+    const ini::IniDocument document = file_.Read();
     UpdateServer server;
-    server.host = file_.ReadString(kServerSection, QStringLiteral("Host"), QString());
-    server.port = text::ToInt(file_.ReadString(kServerSection, QStringLiteral("Port"), QStringLiteral("21"))).value_or(0);
-    server.user = file_.ReadString(kServerSection, QStringLiteral("User"), QString());
-    server.password = password();
+    server.host = valueOf(document, kServerSection, QStringLiteral("Host"));
+    server.port = text::ToInt(valueOf(document, kServerSection, QStringLiteral("Port"), QStringLiteral("21"))).value_or(0);
+    server.user = valueOf(document, kServerSection, QStringLiteral("User"));
+    server.password = password(document);
     return server;
 }
 
 void TesterSettings::keepPasswordPrivate() const
 {
-    password(); // reading it is what finds whether the file holds one
+    password(file_.Read()); // reading it is what finds whether the file holds one
 }
 
-QString TesterSettings::password() const
+QString TesterSettings::password(const ini::IniDocument& document) const
 {
-    const QString password = file_.ReadString(kServerSection, QStringLiteral("Password"), QString());
+    const QString password = valueOf(document, kServerSection, QStringLiteral("Password"));
     if (!password.isEmpty())
         restrictToOwner(path());
     return password;

@@ -4,11 +4,15 @@
 
 #include <QString>
 
+#include <array>
+#include <cstddef>
+
 // The main program's settings file, "Tester.ini" in the program folder: the edition, the
 // customer's and the workshop's details that every report carries, and the update server.
-// Every call reads or writes the file itself, key by key, and nothing is cached, so any number
-// of these objects for one folder see the same values. Main thread only. A write that the file
-// system refuses throws ini::WriteError, whose text is "Unable to write to " and the full path.
+// Every call reads or writes the file itself (a read once, a write key by key), and nothing is
+// cached, so any number of these objects for one folder see the same values. Main thread only.
+// A write that the file system refuses throws ini::WriteError, whose text is "Unable to write
+// to " and the full path.
 class TesterSettings {
 public:
     // One build serves the maker's own edition and the Velko edition.
@@ -39,8 +43,10 @@ public:
     // edition; any other value, an empty or missing one and a missing file the own edition.
     Edition edition() const;
 
-    // A detail as stored; empty when missing.
-    QString detail(Detail which) const;
+    // Every detail as stored, in the order of Detail, from one read of the file; empty when
+    // missing.
+    using Details = std::array<QString, std::size_t(Detail::WorkshopEmail) + 1>;
+    Details details() const;
     // Writes one detail at once. Throws ini::WriteError.
     void setDetail(Detail which, const QString& value);
 
@@ -52,7 +58,7 @@ public:
     void keepPasswordPrivate() const;
 
 private:
-    QString password() const;
+    QString password(const ini::IniDocument& document) const;
 
     ini::IniFile file_;
 };

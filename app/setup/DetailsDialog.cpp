@@ -66,8 +66,9 @@ DetailsDialog::DetailsDialog(const DetailsLayout& layout, const QString& appDir,
 
 void DetailsDialog::FormCreate()
 {
+    const TesterSettings::Details stored = settings_.details();
     for (std::size_t i = 0; i < edits_.size(); ++i)
-        edits_[i]->setText(settings_.detail(layout_.fields[i].detail));
+        edits_[i]->setText(stored[std::size_t(layout_.fields[i].detail)]);
 }
 
 void DetailsDialog::btnSetupSaveClick()

@@ -43,10 +43,13 @@ IniFile::IniFile(QString fileName)
 
 QString IniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
 {
+    return ReadValue(Read(), section, ident).value_or(defaultValue);
+}
+
+IniDocument IniFile::Read() const
+{
     const auto bytes = readAll(fileName_);
-    if (!bytes)
-        return defaultValue;
-    return ReadValue(IniDocument(*bytes), section, ident).value_or(defaultValue);
+    return bytes ? IniDocument(*bytes) : IniDocument();
 }
 
 std::optional<QString> IniFile::ReadValue(const IniDocument& document, QStringView section, QStringView ident)

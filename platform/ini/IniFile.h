@@ -45,6 +45,9 @@ public:
     const QString& FileName() const { return fileName_; }
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
+    // The whole file as it stands, read once: an empty document when it is missing or cannot be
+    // read, so that ReadValue of it reads as ReadString does.
+    IniDocument Read() const;
     // A value of `document` as ReadString reads it from a file; std::nullopt when it is missing.
     static std::optional<QString> ReadValue(const IniDocument& document, QStringView section, QStringView ident);
     // A value is written up to its first line break. Throws WriteError when the file cannot be
