@@ -138,13 +138,8 @@ double BarChart::axisStep() const
     return ChartLayout(*this, size()).step;
 }
 
-QString BarChart::formatMark(double value, const text::FormatSettings& regional)
+QString BarChart::formatMark(double value, const text::FormatSettings& settings)
 {
-    // A thousands separator that is the decimal separator too would make 1350 read as 1,35
-    // beside 12,3.
-    text::FormatSettings settings = regional;
-    if (settings.thousandSeparator == settings.decimalSeparator)
-        settings.thousandSeparator = settings.decimalSeparator == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
     if (!std::isfinite(value))
         return text::FormatFixed(value, 3, settings, true);
     // Round the value as written, to the 15 digits a double holds faithfully: 1234567.8915

@@ -42,6 +42,15 @@ Expansion expand(long double value)
     return e;
 }
 
+// A thousands separator that is the decimal separator too would make 1350 read as 1,35 beside
+// 12,3: then the other of point and comma groups.
+QChar groupSeparator(const FormatSettings& settings)
+{
+    if (settings.thousandSeparator != settings.decimalSeparator)
+        return settings.thousandSeparator;
+    return settings.decimalSeparator == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+}
+
 } // namespace
 
 QString FormatFixed(long double value, int decimals, const FormatSettings& settings, bool grouped)
@@ -85,7 +94,7 @@ QString FormatFixed(long double value, int decimals, const FormatSettings& setti
     QString result;
     if (e.negative && !zero)
         result += QLatin1Char('-');
-    result += grouped ? GroupThousands(intPart, settings.thousandSeparator) : intPart.toString();
+    result += grouped ? GroupThousands(intPart, groupSeparator(settings)) : intPart.toString();
     if (decimals > 0) {
         result += settings.decimalSeparator;
         result += QStringView(all).mid(intLength);

@@ -11,7 +11,8 @@ namespace text {
 // first expanded to 18 significant decimal digits, as an 80-bit extended number holds them,
 // and that expansion is rounded to nearest with halves away from zero: 0.15L with one
 // decimal gives 0.2, 2.25 gives 2.3. A result that rounds to zero carries no minus sign.
-// `grouped` separates the integer digits in thousands by settings.thousandSeparator.
+// `grouped` separates the integer digits in thousands by settings.thousandSeparator, or by the
+// other of point and comma where that is the decimal separator too.
 // NaN and the infinities give "NAN", "INF" and "-INF". No padding.
 QString FormatFixed(long double value, int decimals, const FormatSettings& settings,
                     bool grouped = false);

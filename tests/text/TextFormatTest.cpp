@@ -15,6 +15,9 @@ using text::FormatSettings;
 
 const FormatSettings kComma{QLatin1Char(','), QLatin1Char('.')};
 const FormatSettings kPoint{QLatin1Char('.'), QLatin1Char(',')};
+// A regional thousands separator that is the decimal separator in force too.
+const FormatSettings kCommaBoth{QLatin1Char(','), QLatin1Char(',')};
+const FormatSettings kPointBoth{QLatin1Char('.'), QLatin1Char('.')};
 
 struct FormatCase {
     const char* name;
@@ -64,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Labels, FormatTable, testing::Values(
     FormatCase{"NumberGroupsNegativeMillions", "%1.0n",       {-1234567.0L},   kComma, "-1.234.567"},
     FormatCase{"NumberBelowAThousand",         "%1.0n",       {123.0L},        kComma, "123"},
     FormatCase{"FixedNeverGroups",             "%4.1f",       {1234.5L},       kComma, "1234,5"},
+    FormatCase{"NumberGroupsWithAPointBesideADecimalComma", "%4.1n", {1234.5L}, kCommaBoth, "1.234,5"},
+    FormatCase{"NumberGroupsWithACommaBesideADecimalPoint", "%4.1n", {1234.5L}, kPointBoth, "1,234.5"},
     FormatCase{"CylinderAtZero",               "Cylinder # %1u: %4.1n Bar", {qint64(6), 0.0L}, kComma, "Cylinder # 6:  0,0 Bar"},
     FormatCase{"CylinderReading",              "Cylinder # %1u: %4.1n Bar", {qint64(1), 12.3L}, kComma, "Cylinder # 1: 12,3 Bar"},
     FormatCase{"Progress",                     "Progress...[%d%%]", {qint64(57)}, kComma, "Progress...[57%]"},
