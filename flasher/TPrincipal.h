@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <chrono>
 #include <functional>
 #include <vector>
 

@@ -173,8 +173,8 @@ struct FtpClient::Private {
             if (result != CURLE_OK) {
                 discardDownload();
                 postError(int(reply), result);
-            } else if (!putDownloadInPlace()) {
-                postError(0, QStringLiteral("Cannot write ") + localPath);
+            } else if (const QString path = download ? download->fileName() : QString(); !putDownloadInPlace()) {
+                postError(0, QStringLiteral("Cannot write ") + path);
             } else {
                 post(scTransferOK, QString());
             }
@@ -318,7 +318,6 @@ struct FtpClient::Private {
     // leaves the earlier file as it was, and no temporary file behind.
     bool openDownload(const QString& path)
     {
-        localPath = path;
         download = std::make_unique<QSaveFile>(path);
         if (download->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return true;
@@ -403,7 +402,6 @@ struct FtpClient::Private {
     bool greeted = false;
     quint64 session = 0; // events of an earlier session are not delivered
     std::unique_ptr<QSaveFile> download; // the download under way, until it is put in place
-    QString localPath;
     qint64 bytes = 0;
 };
 
