@@ -64,18 +64,21 @@ int main(int argc, char** argv)
                 {"HPPE", "0950", "0000", "3000"}, {"COOL", "0012", "0000", "0300"}, {"PART", "0032", nullptr, nullptr}};
     int n = 2;
     const auto name = [&n](const QString& what) { return QStringLiteral("%1-%2").arg(n++, 2, 10, QLatin1Char('0')).arg(what); };
+    // The screen of `code` with the hands at rest and at the end of the scale.
+    const auto shootEnds = [&](const QString& code, const QString& rest, const QString& end) {
+        send(rest);
+        shoot(name(code + QStringLiteral("-rest")));
+        send(end);
+        shoot(name(code + QStringLiteral("-end")));
+    };
     for (const auto& screen : live) {
         const QString code = QString::fromLatin1(screen.code);
         const QString command = QStringLiteral("KRV52_") + code + QLatin1Char('|');
         send(QStringLiteral("KRV52_FUNC|") + code);
         send(command + QString::fromLatin1(screen.value));
         shoot(name(code));
-        if (screen.rest) {
-            send(command + QString::fromLatin1(screen.rest));
-            shoot(name(code + QStringLiteral("-rest")));
-            send(command + QString::fromLatin1(screen.end));
-            shoot(name(code + QStringLiteral("-end")));
-        }
+        if (screen.rest)
+            shootEnds(code, command + QString::fromLatin1(screen.rest), command + QString::fromLatin1(screen.end));
     }
     const struct {
         const char* reply;
@@ -92,12 +95,9 @@ int main(int argc, char** argv)
         const QString reply = QString::fromLatin1(screen.reply);
         send(QStringLiteral("KRV52_") + reply);
         shoot(name(reply.left(4)));
-        if (screen.rest) {
-            send(QStringLiteral("KRV52_") + QString::fromLatin1(screen.rest));
-            shoot(name(reply.left(4) + QStringLiteral("-rest")));
-            send(QStringLiteral("KRV52_") + QString::fromLatin1(screen.end));
-            shoot(name(reply.left(4) + QStringLiteral("-end")));
-        }
+        if (screen.rest)
+            shootEnds(reply.left(4), QStringLiteral("KRV52_") + QString::fromLatin1(screen.rest),
+                      QStringLiteral("KRV52_") + QString::fromLatin1(screen.end));
     }
     return 0;
 }
