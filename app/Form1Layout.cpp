@@ -154,11 +154,9 @@ void TForm1::createSavedTestButtons(QWidget* client)
         return std::pair(row->saved.requestTop, row->saved.requestLeft);
     });
     for (const FunctionRow* row : saved) {
-        auto* button = new QPushButton(QString::fromUtf8(row->saved.request.caption), client);
-        button->setObjectName(QString::fromLatin1(row->saved.request.name));
-        button->setGeometry(row->saved.requestLeft, row->saved.requestTop, 172, 25);
+        QPushButton* button =
+            addButton(client, row->saved.request, QRect(row->saved.requestLeft, row->saved.requestTop, 172, 25));
         button->hide();
-        onClick(button, row->saved.request.handler);
         widgets(*row).request = button;
     }
 }
@@ -195,6 +193,15 @@ void TForm1::onClick(QAbstractButton* button, const char* handler)
 {
     const int index = handlerIndex(handler, "");
     connect(button, &QAbstractButton::clicked, this, [this, index] { ui::guarded([&] { runHandler(index); }); });
+}
+
+QPushButton* TForm1::addButton(QWidget* parent, const tester::Button& button, const QRect& geometry)
+{
+    auto* widget = new QPushButton(QString::fromUtf8(button.caption), parent);
+    widget->setObjectName(QString::fromLatin1(button.name));
+    widget->setGeometry(geometry);
+    onClick(widget, button.handler);
+    return widget;
 }
 
 TForm1::RowWidgets& TForm1::widgets(const FunctionRow& row)

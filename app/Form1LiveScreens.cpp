@@ -55,10 +55,7 @@ void TForm1::createLiveScreen(const FunctionRow& row)
         widgets.minimum = look::makeLabel(screen, live.minimum.name, live.minimum.initial, look.fontHeight, look.align,
                                           look.minimum);
 
-    auto* reset = new QPushButton(QString::fromLatin1(live.reset.caption), screen);
-    reset->setObjectName(QString::fromLatin1(live.reset.name));
-    reset->setGeometry(look.reset);
-    onClick(reset, live.reset.handler);
+    addButton(screen, live.reset, look.reset);
 }
 
 void TForm1::showLiveReading(const FunctionRow& row, double reading, const LiveTexts& texts)

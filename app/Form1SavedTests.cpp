@@ -14,30 +14,6 @@
 
 using tester::FunctionRow;
 
-namespace {
-
-QPushButton* makeExitButton(QWidget* screen, const tester::Button& exit, int top)
-{
-    auto* button = new QPushButton(QString::fromLatin1(exit.caption), screen);
-    button->setObjectName(QString::fromLatin1(exit.name));
-    button->setGeometry(17, top, 41, 39);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(19);
-    font.setBold(true);
-    button->setFont(font);
-    return button;
-}
-
-QPushButton* makePrintButton(QWidget* screen, const tester::Button& print, const QRect& geometry)
-{
-    auto* button = new QPushButton(QString::fromLatin1(print.caption), screen);
-    button->setObjectName(QString::fromLatin1(print.name));
-    button->setGeometry(geometry);
-    return button;
-}
-
-} // namespace
-
 void TForm1::createSavedScreen(const FunctionRow& row)
 {
     const tester::SavedScreen& saved = row.saved;
@@ -66,9 +42,11 @@ void TForm1::createScreenButtons(const FunctionRow& row)
     const tester::SavedScreen& saved = row.saved;
     QWidget* screen = widgets(row).screen;
     const bool compression = row.kind == tester::ScreenKind::Compression;
-    onClick(makePrintButton(screen, saved.print, compression ? QRect(49, 240, 90, 25) : QRect(344, 200, 81, 25)),
-            saved.print.handler);
-    onClick(makeExitButton(screen, saved.exit, saved.exitTop), saved.exit.handler);
+    addButton(screen, saved.print, compression ? QRect(49, 240, 90, 25) : QRect(344, 200, 81, 25));
+    QFont exitFont(QStringLiteral("Tahoma"));
+    exitFont.setPixelSize(19);
+    exitFont.setBold(true);
+    addButton(screen, saved.exit, QRect(17, saved.exitTop, 41, 39))->setFont(exitFont);
 }
 
 void TForm1::clearSavedTest(const FunctionRow& row)

@@ -21,6 +21,7 @@ class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QRect;
 class QStatusBar;
 
 namespace ui {
@@ -208,6 +209,8 @@ private:
     // Connects a button's click to the handler of that name; an error escaping it goes to the
     // default error box.
     void onClick(QAbstractButton* button, const char* handler);
+    // A button of the table on `parent` at `geometry`, its click connected to its handler.
+    QPushButton* addButton(QWidget* parent, const tester::Button& button, const QRect& geometry);
     // The handler of that name and parameter types among the window's slots; throws
     // std::logic_error when there is none. runHandler runs it with at most one argument.
     int handlerIndex(const char* handler, const char* parameters) const;
