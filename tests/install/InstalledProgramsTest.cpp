@@ -17,6 +17,7 @@
 #include <csignal>
 #include <numeric>
 #include <optional>
+#include <utility>
 #include <vector>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -218,15 +219,18 @@ TEST_F(InstalledProgramsTest, UpdateRoadEndsInTheFlasherBesideTheMainProgram)
 // naming the rule in its own folder, while it goes on waiting.
 TEST_F(InstalledProgramsTest, RefusedTesterIsNamedOnceOnStandardError)
 {
-    for (const QString& name : {QStringLiteral("Tarnvale.exe"), QStringLiteral("Korlune.exe")}) {
+    const std::pair<QString, QProcess*> programsRun[] = {{QStringLiteral("Tarnvale.exe"), &tarnvale},
+                                                         {QStringLiteral("Korlune.exe"), &other}};
+    const QProcessEnvironment denied = environment("* denied /dev/hidraw9\n");
+    for (const auto& [name, process] : programsRun)
+        start(*process, name, denied);
+    QThread::msleep(2500); // several scans of the bus
+    for (const auto& [name, process] : programsRun) {
         SCOPED_TRACE(name.toStdString());
-        QProcess& process = name == QLatin1String("Tarnvale.exe") ? tarnvale : other;
-        start(process, name, environment("* denied /dev/hidraw9\n"));
-        QThread::msleep(2500); // several scans of the bus
-        ASSERT_EQ(process.state(), QProcess::Running);
-        process.kill();
-        process.waitForFinished(5000);
-        const QString standardError = QString::fromLocal8Bit(process.readAllStandardError());
+        ASSERT_EQ(process->state(), QProcess::Running);
+        process->kill();
+        process->waitForFinished(5000);
+        const QString standardError = QString::fromLocal8Bit(process->readAllStandardError());
         const QString line = QStringLiteral("No access to the tester at /dev/hidraw9: the system refuses to open it. "
                                             "Install the udev rule %1/%2 into /etc/udev/rules.d (see README), then "
                                             "plug the tester in again.")
