@@ -1,11 +1,11 @@
 // The FTP client against a real FTP server on 127.0.0.1.
+#include "EventWait.h"
 #include "FtpClient.h"
 #include "FtpTestServer.h"
 #include "TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -101,11 +101,7 @@ protected:
     // Runs the event loop until `e` has been seen (at most 10 s).
     bool waitFor(Event e)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!events.contains(e) && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return events.contains(e);
+        return hidtest::waitFor([&] { return events.contains(e); });
     }
 
     void loginAndWait()
@@ -265,10 +261,7 @@ TEST_F(FtpClientTest, FailedDownloadLeavesTheEarlierFileAndNoTemporaryFile)
         }
         if (c.midway)
             call(c.midway);
-        QElapsedTimer clock;
-        clock.start();
-        while (client.InProgress() && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        hidtest::waitFor([&] { return !client.InProgress(); });
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
