@@ -2,6 +2,7 @@
 
 #include "GradientGroupBox.h"
 #include "MessageBox.h"
+#include "ParkedTimers.h"
 #include "SimWait.h"
 
 #include <QDir>
@@ -52,16 +53,8 @@ void Form1Test::createForm(bool showLog, const QString* oem, bool realTimers, Fo
     options.executablePath = dir.filePath(QStringLiteral("Tarnvale.exe"));
     options.showLog = showLog;
     form = std::make_unique<TForm1>(bus, options);
-    if (!realTimers) {
-        constexpr int parked = 3600 * 1000;
-        poll("Timer1")->setInterval(parked);
-        // Timer2 runs from the start; restarted so that its parked interval applies now.
-        poll("Timer2")->stop();
-        poll("Timer2")->setInterval(parked);
-        poll("Timer2")->start();
-        fallBack("Timer3")->setInterval(parked);
-        fallBack("Timer4")->setInterval(parked);
-    }
+    if (!realTimers)
+        simwait::parkTimers(*form);
 }
 
 void Form1Test::waitForPass(int before)
