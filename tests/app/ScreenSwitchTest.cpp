@@ -52,8 +52,7 @@ TEST_P(ScreenSwitchTest, ShowsOnlyTheScreenOfTheCode)
     createForm();
     // Start from another screen with the saved-test buttons up.
     form->ActivarPantalla(QString::fromLatin1(std::string_view(c.code) == "OIL_" ? "FUEL" : "OIL_"));
-    for (const char* name : {"btnSavedAdblue", "btnSavedFuel", "btnSavedCooling", "btnSavedOil", "btnSavedHP",
-                             "btnSavedFSI", "btnSavedCompression"})
+    for (const char* name : kSavedTestButtons)
         button(name)->show();
     // A value-poll tick clears the mark.
     form->Timer2Timer();
