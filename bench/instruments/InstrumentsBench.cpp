@@ -3,6 +3,8 @@
 // the still parts from pixels and draws only what moves. Both paint into the same image; the
 // widget's repaint also carries QWidget::render's own work, so its figure is an upper bound.
 #include "AngularGauge.h"
+#include "FunctionTable.h"
+#include "LiveInstruments.h"
 #include "SegmentedBar.h"
 
 #include <QImage>
@@ -17,36 +19,19 @@ namespace {
 using instruments::AngularGauge;
 using instruments::SegmentedBar;
 
+// The live screens' instruments as the program builds them: the oil dial, the common-rail dial
+// with its four arcs and a caption of two lines, each with its peak hand, and the leakage bar.
 enum class Dial { Oil, CommonRail };
 
-// As on the live screens: the oil dial, and the common-rail dial with its four arcs and a
-// caption of two lines, each with its peak hand.
 std::unique_ptr<AngularGauge> makeGauge(Dial dial)
 {
-    auto gauge = std::make_unique<AngularGauge>();
-    gauge->resize(223, 233);
-    if (dial == Dial::Oil) {
-        gauge->setScale(0, 10);
-        gauge->setMajorTickCount(11);
-        gauge->setCaption(QStringLiteral("OIL Pressure"));
-    } else {
-        gauge->setScale(0, 2000);
-        gauge->setMajorTickCount(9);
-        gauge->setCaption(QStringLiteral("High pressure\r\nDiesel"));
-        gauge->setRanges({{0.125, QColor(255, 0, 0)}, {0.075, QColor(0, 255, 0)}, {0.3, QColor(30, 144, 255)},
-                          {0.5, QColor(0, 255, 0)}});
-    }
-    gauge->addPeakHand(QStringLiteral("peak"), 2000);
-    return gauge;
+    return std::unique_ptr<AngularGauge>(
+        look::makeLiveGauge(tester::functionRow(dial == Dial::Oil ? u"OIL_" : u"CRHP"), nullptr));
 }
 
 std::unique_ptr<SegmentedBar> makeLossBar()
 {
-    auto bar = std::make_unique<SegmentedBar>();
-    bar->resize(433, 49);
-    bar->setBands({{QColor(0, 255, 0), 10}, {QColor(0, 100, 0), 30}, {QColor(255, 255, 0), 30}, {QColor(255, 0, 0), 30}},
-                  SegmentedBar::BandMode::Gradient);
-    return bar;
+    return std::unique_ptr<SegmentedBar>(look::makeLiveBar(tester::functionRow(u"LOSS"), nullptr));
 }
 
 QImage target(const QSize& size)

@@ -2,6 +2,7 @@
 #include "UpdatesFixture.h"
 
 #include "FtpClient.h"
+#include "TestFiles.h"
 #include "TestPki.h"
 
 #include <QFile>
@@ -15,18 +16,8 @@ QByteArray release(char version)
     return QByteArray(50000, version) + "Tarnvale release " + version;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writePlain(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testfiles::fileBytes;
+using testfiles::writeFile;
 
 } // namespace
 
@@ -51,7 +42,7 @@ protected:
 TEST_F(ExchangeTest, VerifiedDownloadReplacesTheExecutable)
 {
     installRunning();
-    writePlain(path("Tarnvale_old.exe"), "left over from an earlier exchange");
+    writeFile(path("Tarnvale_old.exe"), "left over from an earlier exchange");
     TestPki::writeSigned(path("Tarnvale_Nuevo.exe"), release('6'), pki.publisher);
     const QByteArray download = fileBytes(path("Tarnvale_Nuevo.exe"));
     createUpdateForm();
@@ -92,7 +83,7 @@ TEST_F(ExchangeTest, DownloadThatFailsTheCheckIsDeletedSilently)
         std::function<void()> make;
     };
     const Case cases[] = {
-        {"unsigned", [this] { writePlain(path("Tarnvale_Nuevo.exe"), release('6')); }},
+        {"unsigned", [this] { writeFile(path("Tarnvale_Nuevo.exe"), release('6')); }},
         {"changed after signing",
          [this] {
              TestPki::writeSigned(path("Tarnvale_Nuevo.exe"), release('6'), pki.publisher);
@@ -107,7 +98,7 @@ TEST_F(ExchangeTest, DownloadThatFailsTheCheckIsDeletedSilently)
          }},
         {"running executable unsigned",
          [this] {
-             writePlain(path("Tarnvale.exe"), release('5'));
+             writeFile(path("Tarnvale.exe"), release('5'));
              TestPki::writeSigned(path("Tarnvale_Nuevo.exe"), release('6'), pki.publisher);
          }},
     };
@@ -115,7 +106,7 @@ TEST_F(ExchangeTest, DownloadThatFailsTheCheckIsDeletedSilently)
         boxes.clear();
         beeps = 0;
         installRunning();
-        writePlain(path("Tarnvale_old.exe"), "left over");
+        writeFile(path("Tarnvale_old.exe"), "left over");
         c.make();
         const QByteArray running = fileBytes(path("Tarnvale.exe"));
         createUpdateForm();

@@ -2,6 +2,8 @@
 
 #include "GradientGroupBox.h"
 #include "MessageBox.h"
+#include "ParkedTimers.h"
+#include "ReportProject.h"
 #include "SimWait.h"
 
 #include <QDir>
@@ -42,26 +44,22 @@ void Form1Test::TearDown()
     qunsetenv(kParentFolder);
 }
 
+void Form1Test::writeSettings(const QByteArray& text)
+{
+    QFile ini(dir.filePath(QStringLiteral("Tester.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(text);
+}
+
 void Form1Test::createForm(bool showLog, const QString* oem, bool realTimers, Form1Options options)
 {
-    if (oem) {
-        QFile ini(dir.filePath(QStringLiteral("Tester.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[OEM]\r\nOEM=" + oem->toUtf8() + "\r\n");
-    }
+    if (oem)
+        writeSettings("[OEM]\r\nOEM=" + oem->toUtf8() + "\r\n");
     options.executablePath = dir.filePath(QStringLiteral("Tarnvale.exe"));
     options.showLog = showLog;
     form = std::make_unique<TForm1>(bus, options);
-    if (!realTimers) {
-        constexpr int parked = 3600 * 1000;
-        poll("Timer1")->setInterval(parked);
-        // Timer2 runs from the start; restarted so that its parked interval applies now.
-        poll("Timer2")->stop();
-        poll("Timer2")->setInterval(parked);
-        poll("Timer2")->start();
-        fallBack("Timer3")->setInterval(parked);
-        fallBack("Timer4")->setInterval(parked);
-    }
+    if (!realTimers)
+        simwait::parkTimers(*form);
 }
 
 void Form1Test::waitForPass(int before)
@@ -102,6 +100,18 @@ void Form1Test::pump(int ms)
     simwait::pump(ms);
 }
 
+void Form1Test::press(const char* name)
+{
+    auto* found = form->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(found, nullptr) << name;
+    found->click();
+}
+
+QString Form1Test::param(Project project, const char* name) const
+{
+    return Form1Probe::project(*form, project).GetParam(name);
+}
+
 QString Form1Test::label(const char* name) const
 {
     const auto* found = form->findChild<QLabel*>(name);
@@ -121,8 +131,7 @@ QStringList Form1Test::visibleScreens() const
 int Form1Test::visibleSavedButtons() const
 {
     int count = 0;
-    for (const char* name : {"btnSavedAdblue", "btnSavedFuel", "btnSavedCooling", "btnSavedOil", "btnSavedHP",
-                             "btnSavedFSI", "btnSavedCompression"})
+    for (const char* name : kSavedTestButtons)
         count += isShown(name) ? 1 : 0;
     return count;
 }

@@ -15,6 +15,13 @@
 
 #include <memory>
 
+// A report project by its name ("RvProject4").
+using Project = const char*;
+
+// The seven saved-test buttons.
+inline constexpr const char* kSavedTestButtons[] = {"btnSavedAdblue", "btnSavedFuel", "btnSavedCooling", "btnSavedOil",
+                                                    "btnSavedHP",     "btnSavedFSI",  "btnSavedCompression"};
+
 struct ShownBox {
     QString text;
     QString caption;
@@ -29,6 +36,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Writes `text` as the program folder's "Tester.ini".
+    void writeSettings(const QByteArray& text);
     // Builds the window (writes "Tester.ini" first when `oem` is given); `options` give the
     // program's start and the beep.
     void createForm(bool showLog = true, const QString* oem = nullptr, bool realTimers = false,
@@ -61,11 +70,15 @@ protected:
         return found;
     }
     QPushButton* button(const char* name) const { return widget<QPushButton>(name); }
+    // Clicks the window's button with this objectName; a fatal failure when there is none.
+    void press(const char* name);
     bool isShown(const char* name) const { return !widget(name)->isHidden(); }
     // The link to the tester and the polls and fall-backs it times.
     tester::TesterController& controller() const { return form->tester(); }
     timer::PollTimer* poll(const char* name) const { return widget<timer::PollTimer>(name); }
     QTimer* fallBack(const char* name) const { return widget<QTimer>(name); }
+    // The parameter `name` of a report project.
+    QString param(Project project, const char* name) const;
     // How many of the seven saved-test buttons are shown.
     int visibleSavedButtons() const;
 

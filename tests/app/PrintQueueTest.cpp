@@ -62,13 +62,6 @@ const char kDetails[] =
     "[Workshop_Details]\r\nWorkshop_Name=Talleres Norte\r\nWorkshop_Address1=Calle Mayor 12\r\n"
     "Workshop_Phone=910 000 000\r\n";
 
-template <class T> T* child(QDialog& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
 struct Choice {
     int copies = 1;
     bool collate = false;
@@ -99,10 +92,7 @@ protected:
         if (withQueue) {
             ASSERT_TRUE(cups.addPdfQueue(kQueue, true, &error)) << error.toStdString();
         }
-        QFile ini(dir.filePath(QStringLiteral("Tester.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(kDetails);
-        ini.close();
+        writeSettings(kDetails);
         createForm();
         person.systemPrinters = true;
         Form1Probe::RvSystem1(*form).setInteraction(&person);
@@ -112,19 +102,13 @@ protected:
             reply(QString::fromLatin1(testReply));
         }
     }
-    void press(const char* name)
-    {
-        auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-    }
     // In the setup window: the queue as the printer destination, with these choices, then OK.
     static void choosePrinter(QDialog& w, const Choice& choice)
     {
-        child<QRadioButton>(w, "rbPrinter")->setChecked(true);
-        child<QComboBox>(w, "cbPrinter")->setCurrentText(kQueue);
-        child<QSpinBox>(w, "spinCopies")->setValue(choice.copies);
-        child<QCheckBox>(w, "chkCollate")->setChecked(choice.collate);
+        ScriptedInteraction::child<QRadioButton>(w, "rbPrinter")->setChecked(true);
+        ScriptedInteraction::child<QComboBox>(w, "cbPrinter")->setCurrentText(kQueue);
+        ScriptedInteraction::child<QSpinBox>(w, "spinCopies")->setValue(choice.copies);
+        ScriptedInteraction::child<QCheckBox>(w, "chkCollate")->setChecked(choice.collate);
     }
     // Prints the report of `button` to the queue and returns its one job, ended.
     CupsTestServer::Job printToQueue(const char* button, const Choice& choice = {})
@@ -299,13 +283,13 @@ TEST_F(PrintQueue, WithoutAnyQueueOnlyThePreviewIsOffered)
     ASSERT_NO_FATAL_FAILURE(start(false));
     bool printOffered = true;
     person.on(QStringLiteral("OutputOptions"), [](QDialog& w) {
-        EXPECT_TRUE(child<QRadioButton>(w, "rbPreview")->isChecked());
+        EXPECT_TRUE(ScriptedInteraction::child<QRadioButton>(w, "rbPreview")->isChecked());
         for (const char* name : {"rbPrinter", "cbPrinter", "spinCopies", "chkCollate", "chkDuplex", "btnPrinterSetup"})
-            EXPECT_FALSE(child<QWidget>(w, name)->isEnabled()) << name;
+            EXPECT_FALSE(ScriptedInteraction::child<QWidget>(w, name)->isEnabled()) << name;
         ScriptedInteraction::press(w, "btnOk");
     });
     person.on(QStringLiteral("ReportPreview"), [&printOffered](QDialog& w) {
-        printOffered = child<QWidget>(w, "btnPrint")->isEnabled();
+        printOffered = ScriptedInteraction::child<QWidget>(w, "btnPrint")->isEnabled();
         w.reject();
     });
     press("btnPrintFuel");

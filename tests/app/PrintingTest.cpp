@@ -20,9 +20,6 @@
 
 namespace {
 
-// A report project by its name.
-using Project = const char*;
-
 struct PrintButton {
     const char* button;
     Project project;
@@ -58,18 +55,6 @@ protected:
         else
             createForm();
         Form1Probe::RvSystem1(*form).setInteraction(&person);
-    }
-    void writeSettings(const QByteArray& text)
-    {
-        QFile ini(dir.filePath(QStringLiteral("Tester.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(text);
-    }
-    void press(const char* name)
-    {
-        auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
     }
     // Prints through the preview and returns the page it showed, kept as a snapshot.
     report::ReportPage printPreviewed(const char* button)
@@ -110,10 +95,6 @@ protected:
     static int countOf(const report::ReportPage& page, report::PageItem::Kind kind)
     {
         return int(std::count_if(page.items.begin(), page.items.end(), [kind](const auto& i) { return i.kind == kind; }));
-    }
-    QString param(Project project, const char* name) const
-    {
-        return Form1Probe::project(*form, project).GetParam(name);
     }
 
     ScriptedInteraction person;

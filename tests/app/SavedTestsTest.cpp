@@ -13,9 +13,6 @@
 
 namespace {
 
-// A report project by its name.
-using Project = const char*;
-
 const char* const kCompression = "KRV52_COM1|0123|0118|0125|0120|0000|0000";
 
 // A bar as "label|value", so whole series compare and print as text lists.
@@ -52,10 +49,6 @@ protected:
     {
         const auto* c = widget<chart::BarChart>(chartName);
         return c ? barTexts(*c) : QStringList{"<no chart>"};
-    }
-    QString param(Project project, const char* name) const
-    {
-        return Form1Probe::project(*form, project).GetParam(name);
     }
 };
 

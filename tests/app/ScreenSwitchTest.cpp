@@ -2,13 +2,11 @@
 #include "Form1Fixture.h"
 
 #include "GradientGroupBox.h"
+#include "PixelCompare.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-
-#include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -52,8 +50,7 @@ TEST_P(ScreenSwitchTest, ShowsOnlyTheScreenOfTheCode)
     createForm();
     // Start from another screen with the saved-test buttons up.
     form->ActivarPantalla(QString::fromLatin1(std::string_view(c.code) == "OIL_" ? "FUEL" : "OIL_"));
-    for (const char* name : {"btnSavedAdblue", "btnSavedFuel", "btnSavedCooling", "btnSavedOil", "btnSavedHP",
-                             "btnSavedFSI", "btnSavedCompression"})
+    for (const char* name : kSavedTestButtons)
         button(name)->show();
     // A value-poll tick clears the mark.
     form->Timer2Timer();
@@ -148,9 +145,6 @@ TEST_P(ScreenFrameTest, NothingOfTheLitDisplayShowsBesideOrBelowAScreen)
     ASSERT_TRUE(widget("imgTester")->property("pictureName").toString().endsWith("_ON"));
     // The glass runs from top to bottom in a gentle gradient: neighbouring rows differ by a
     // level or two, a line or the edge of a strip by far more.
-    const auto step = [](QRgb a, QRgb b) {
-        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-    };
     constexpr int kGradientStep = 4;
     for (const SwitchCase& c : kCases) {
         if (!c.screen)
@@ -168,7 +162,7 @@ TEST_P(ScreenFrameTest, NothingOfTheLitDisplayShowsBesideOrBelowAScreen)
         // The glass beside the screen, on either side: the gradient and nothing else.
         for (const int x : {screen.left() - 2, screen.right() + 2}) {
             for (int y = screen.top() + 8; y <= screen.bottom() + 8; ++y) {
-                ASSERT_LE(step(client.pixel(x, y), client.pixel(x, y - 1)), kGradientStep)
+                ASSERT_LE(pixels::channelDifference(client.pixel(x, y), client.pixel(x, y - 1)), kGradientStep)
                     << c.screen << ": the picture shows at x " << x << ", y " << y;
             }
         }

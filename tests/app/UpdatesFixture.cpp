@@ -2,13 +2,12 @@
 
 #include <QDialog>
 
+#include "EventWait.h"
 #include "FtpClient.h"
 #include "IniFile.h"
+#include "TestFiles.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTest>
 #include <QWidget>
 
@@ -20,11 +19,7 @@ void UpdatesTest::SetUp()
 
 void UpdatesTest::serve(const QString& remotePath, const QByteArray& bytes)
 {
-    const QString path = serverRoot.filePath(remotePath);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    testfiles::writeFile(serverRoot.filePath(remotePath), bytes);
 }
 
 void UpdatesTest::startServer(const QString& serverPassword)
@@ -99,20 +94,12 @@ void UpdatesTest::activate()
 
 bool UpdatesTest::waitForLog(const QString& line)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!logHas(line) && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return logHas(line);
+    return hidtest::waitFor([&] { return logHas(line); });
 }
 
 bool UpdatesTest::waitForBox()
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (boxes.isEmpty() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !boxes.isEmpty();
+    return hidtest::waitFor([&] { return !boxes.isEmpty(); });
 }
 
 QStringList UpdatesTest::logWithoutProgress() const

@@ -2,22 +2,19 @@
 // real FTP server.
 #include "UpdatesFixture.h"
 
+#include "EventWait.h"
 #include "FtpClient.h"
 #include "ProgramVersion.h"
+#include "TestFiles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using testfiles::fileBytes;
 
 // The text followed by a comment line that brings the file to `size` bytes.
 QByteArray paddedTo(const QByteArray& text, qsizetype size)
@@ -205,10 +202,7 @@ TEST_F(UpdatesTest, FailedFirmwareDownloadLeavesTheEarlierImage)
         form->pnlUpdateClick();
         if (c.closeMidway) {
             ASSERT_TRUE(waitForLog("Descargado firmware nuevo")) << c.name;
-            QElapsedTimer clock;
-            clock.start();
-            while (Form1Probe::FtpClient1(*form)->BytesTransferred() == 0 && clock.elapsed() < 10000)
-                pump(20);
+            hidtest::waitFor([&] { return Form1Probe::FtpClient1(*form)->BytesTransferred() > 0; });
             ASSERT_GT(Form1Probe::FtpClient1(*form)->BytesTransferred(), 0) << c.name;
             form->close();
         } else {

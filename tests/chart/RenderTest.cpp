@@ -1,4 +1,5 @@
 #include "KeptPictures.h"
+#include "PixelCompare.h"
 #include "ProgramCharts.h"
 #include "TextFormat.h"
 
@@ -84,15 +85,7 @@ bool near(const QColor& a, const QColor& b, int tolerance = 2)
         && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-// The share of pixels whose colour differs by more than `tolerance` in some channel.
-double differingShare(const QImage& a, const QImage& b, int tolerance)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += near(a.pixelColor(x, y), b.pixelColor(x, y), tolerance) ? 0 : 1;
-    return double(differing) / (a.width() * a.height());
-}
+using pixels::differingShare;
 
 TEST(ChartRender, CompressionChart)
 {

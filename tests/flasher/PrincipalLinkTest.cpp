@@ -221,7 +221,7 @@ TEST_P(CloseDuringTheUpdate, EndsTheProgramOnlyAfterTheUpdateAndItsErrorBox)
         }
     });
     user.start(20);
-    QTimer::singleShot(std::chrono::seconds(20), qApp, [] { QApplication::exit(99); });
+    QTimer::singleShot(std::chrono::seconds(20), &user, [] { QApplication::exit(99); });
 
     const int exitCode = rig.window->run();
     EXPECT_EQ(exitCode, GetParam().exitCode);

@@ -1,10 +1,11 @@
 // The FTP client against a real FTP server on 127.0.0.1.
+#include "EventWait.h"
 #include "FtpClient.h"
 #include "FtpTestServer.h"
+#include "TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -40,19 +41,8 @@ QByteArray binaryContent(int size)
     return bytes;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using testfiles::fileBytes;
+using testfiles::writeFile;
 
 } // namespace
 
@@ -111,11 +101,7 @@ protected:
     // Runs the event loop until `e` has been seen (at most 10 s).
     bool waitFor(Event e)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!events.contains(e) && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return events.contains(e);
+        return hidtest::waitFor([&] { return events.contains(e); });
     }
 
     void loginAndWait()
@@ -167,7 +153,7 @@ TEST_F(FtpClientTest, LogsInRetrievesByteForByteAndLogsOut)
         EXPECT_EQ(errorsAndStatus(), (QList<Event>{{kStatus, ftp::scTransferOK}}));
         EXPECT_TRUE(events.contains(Event{kStatus, ftp::scProgress}));
         EXPECT_EQ(client.BytesTransferred(), 300000);
-        EXPECT_TRUE(readFile(local.filePath("copy.exe")) == binaryContent(300000));
+        EXPECT_TRUE(fileBytes(local.filePath("copy.exe")) == binaryContent(300000));
         EXPECT_FALSE(client.InProgress());
         EXPECT_TRUE(client.UserLoggedIn());
     }
@@ -232,7 +218,7 @@ TEST_F(FtpClientTest, MissingRemoteFileIsAnErrorAndTheClientStaysLoggedIn)
     ASSERT_TRUE(retrieve(QStringLiteral("quorvex/tarnvale/version.ini"), "version.ini"));
     ASSERT_TRUE(waitFor({kStatus, ftp::scTransferOK}));
     EXPECT_EQ(errorsAndStatus(), (QList<Event>{{kStatus, ftp::scTransferOK}}));
-    EXPECT_EQ(readFile(local.filePath("version.ini")), "[PC_Version]\r\nVersion=106\r\n");
+    EXPECT_EQ(fileBytes(local.filePath("version.ini")), "[PC_Version]\r\nVersion=106\r\n");
 }
 
 TEST_F(FtpClientTest, FailedDownloadLeavesTheEarlierFileAndNoTemporaryFile)
@@ -275,10 +261,7 @@ TEST_F(FtpClientTest, FailedDownloadLeavesTheEarlierFileAndNoTemporaryFile)
         }
         if (c.midway)
             call(c.midway);
-        QElapsedTimer clock;
-        clock.start();
-        while (client.InProgress() && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        hidtest::waitFor([&] { return !client.InProgress(); });
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
@@ -293,7 +276,7 @@ TEST_F(FtpClientTest, FailedDownloadLeavesTheEarlierFileAndNoTemporaryFile)
         if (c.error >= 0 && !errors.isEmpty()) {
             EXPECT_EQ(errors[0], c.error) << c.name;
         }
-        EXPECT_TRUE(readFile(local.filePath("copy.bin")) == earlier) << c.name;
+        EXPECT_TRUE(fileBytes(local.filePath("copy.bin")) == earlier) << c.name;
         EXPECT_EQ(QDir(local.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{"copy.bin"})
             << c.name;
@@ -445,7 +428,7 @@ TEST_F(FtpClientTlsTest, ServerRequiringTlsIsServedWhenItsCertificateIsTrusted)
     loginAndWait();
     ASSERT_TRUE(retrieve(QStringLiteral("/quorvex/tarnvale/Tarnvale.exe"), "Tarnvale.exe"));
     ASSERT_TRUE(waitFor({kStatus, ftp::scTransferOK}));
-    EXPECT_TRUE(readFile(local.filePath("Tarnvale.exe")) == binaryContent(300000));
+    EXPECT_TRUE(fileBytes(local.filePath("Tarnvale.exe")) == binaryContent(300000));
 }
 
 TEST_F(FtpClientTlsTest, UntrustedCertificateStopsTheLogin)

@@ -1,5 +1,6 @@
 // A tester on the bus that the system refuses to open for the user: both windows, over the
 // real HID controller and a fake hidapi, say so once on standard error and in their log.
+#include "EventWait.h"
 #include "FakeHidApi.h"
 #include "HidApiController.h"
 #include "MessageBoxRecorder.h"
@@ -7,32 +8,17 @@
 #include "TPrincipal.h"
 #include "TesterIdentity.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <algorithm>
 
 namespace {
 
-bool runUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return done();
-}
-
-void pump(int ms)
-{
-    runUntil([] { return false; }, ms);
-}
+using hidtest::pumpFor;
+using hidtest::waitFor;
 
 qsizetype occurrences(const QStringList& lines, const QString& part)
 {
@@ -78,13 +64,13 @@ TEST_F(AccessRefusalTest, MainWindowSaysItOnceAfterItsWaitingLine)
     options.executablePath = dir.filePath(QStringLiteral("Tarnvale.exe"));
     TForm1 form(controller, options);
     const auto refusalsLogged = [&] { return occurrences(form.logLines(), QStringLiteral("/dev/hidraw7")); };
-    ASSERT_TRUE(runUntil([&] { return refusalsLogged() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return refusalsLogged() == 1; }));
     EXPECT_EQ(form.logLines(), (QStringList{QStringLiteral("En attente de l'appareil ...."), expectedLine()}));
 
     // The next pass clears the log, as every pass without a tester does; nothing is said again.
     fakehid::plug("mouse", 0x046D, 0xC077, "Mouse", "Maker");
-    ASSERT_TRUE(runUntil([&] { return refusalsLogged() == 0; }));
-    pump(700);
+    ASSERT_TRUE(waitFor([&] { return refusalsLogged() == 0; }));
+    pumpFor(700);
     EXPECT_EQ(form.logLines(), QStringList{QStringLiteral("En attente de l'appareil ....")});
     EXPECT_EQ(refusalsOnStandardError(), QStringList{expectedLine()});
     EXPECT_EQ(form.statusPanelText(0), "En attente de l'appareil ....");
@@ -96,11 +82,11 @@ TEST_F(AccessRefusalTest, FlasherSaysItOnceWhileItWaits)
     hid::HidApiController controller;
     TPrincipal window(controller, dir.path(), {});
     const auto log = [&] { return TPrincipal::lines(window.Memo1); };
-    ASSERT_TRUE(runUntil([&] { return occurrences(log(), QStringLiteral("/dev/hidraw7")) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return occurrences(log(), QStringLiteral("/dev/hidraw7")) == 1; }));
 
     fakehid::plug("mouse", 0x046D, 0xC077, "Mouse", "Maker");
-    ASSERT_TRUE(runUntil([&] { return occurrences(log(), QStringLiteral("Esperando dispositivo ....")) == 2; }));
-    pump(700);
+    ASSERT_TRUE(waitFor([&] { return occurrences(log(), QStringLiteral("Esperando dispositivo ....")) == 2; }));
+    pumpFor(700);
     EXPECT_EQ(log(), (QStringList{QStringLiteral("Esperando dispositivo ...."), expectedLine(),
                                   QStringLiteral("Esperando dispositivo ....")}));
     EXPECT_EQ(refusalsOnStandardError(), QStringList{expectedLine()});

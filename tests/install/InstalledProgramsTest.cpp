@@ -2,6 +2,8 @@
 // folder copied elsewhere, and run from the copy with the fake hidapi library in place of the
 // system's, an update server on 127.0.0.1 and a user's clicks.
 #include "FtpTestServer.h"
+#include "HexFixture.h"
+#include "TestFiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <numeric>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
@@ -21,29 +26,10 @@ namespace {
 
 const QString kRule = QStringLiteral("70-quorvex-tester.rules");
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-// One Intel HEX data record of `bytes` at `address`.
-QByteArray hexRecord(quint16 address, const QByteArray& bytes)
-{
-    QByteArray record = QByteArray(1, char(bytes.size())) + char(address >> 8) + char(address & 0xFF) + '\0' + bytes;
-    quint8 sum = 0;
-    for (char byte : record)
-        sum += quint8(byte);
-    return ':' + (record + char(quint8(-sum))).toHex().toUpper() + "\r\n";
-}
+using korlune::fixture::dataRecord;
+using korlune::fixture::hexFile;
+using testfiles::fileBytes;
+using testfiles::writeFile;
 
 // A short process, run to its end.
 int run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
@@ -162,10 +148,12 @@ protected:
 TEST_F(InstalledProgramsTest, UpdateRoadEndsInTheFlasherBesideTheMainProgram)
 {
     // The update server: no newer program, and the firmware of model 1.
-    QByteArray raw;
-    for (int i = 0; i < 16; ++i)
-        raw += char(0x10 + i);
-    const QByteArray image = hexRecord(0, raw.left(8)) + hexRecord(8, raw.mid(8)) + ":00000001FF\r\n";
+    std::vector<quint8> bytes(16);
+    std::iota(bytes.begin(), bytes.end(), quint8(0x10));
+    const QByteArray raw(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    const QByteArray image =
+        hexFile({dataRecord(0, {bytes.begin(), bytes.begin() + 8}), dataRecord(8, {bytes.begin() + 8, bytes.end()})})
+            .toLatin1();
     QTemporaryDir serverRoot;
     writeFile(serverRoot.filePath(QStringLiteral("quorvex/tarnvale/version.ini")), "[PC_Version]\r\nVersion=0\r\n");
     writeFile(serverRoot.filePath(QStringLiteral("quorvex/tarnvale/firmware/model_1/Quorvex.hex")), image);
@@ -231,15 +219,18 @@ TEST_F(InstalledProgramsTest, UpdateRoadEndsInTheFlasherBesideTheMainProgram)
 // naming the rule in its own folder, while it goes on waiting.
 TEST_F(InstalledProgramsTest, RefusedTesterIsNamedOnceOnStandardError)
 {
-    for (const QString& name : {QStringLiteral("Tarnvale.exe"), QStringLiteral("Korlune.exe")}) {
+    const std::pair<QString, QProcess*> programsRun[] = {{QStringLiteral("Tarnvale.exe"), &tarnvale},
+                                                         {QStringLiteral("Korlune.exe"), &other}};
+    const QProcessEnvironment denied = environment("* denied /dev/hidraw9\n");
+    for (const auto& [name, process] : programsRun)
+        start(*process, name, denied);
+    QThread::msleep(2500); // several scans of the bus
+    for (const auto& [name, process] : programsRun) {
         SCOPED_TRACE(name.toStdString());
-        QProcess& process = name == QLatin1String("Tarnvale.exe") ? tarnvale : other;
-        start(process, name, environment("* denied /dev/hidraw9\n"));
-        QThread::msleep(2500); // several scans of the bus
-        ASSERT_EQ(process.state(), QProcess::Running);
-        process.kill();
-        process.waitForFinished(5000);
-        const QString standardError = QString::fromLocal8Bit(process.readAllStandardError());
+        ASSERT_EQ(process->state(), QProcess::Running);
+        process->kill();
+        process->waitForFinished(5000);
+        const QString standardError = QString::fromLocal8Bit(process->readAllStandardError());
         const QString line = QStringLiteral("No access to the tester at /dev/hidraw9: the system refuses to open it. "
                                             "Install the udev rule %1/%2 into /etc/udev/rules.d (see README), then "
                                             "plug the tester in again.")

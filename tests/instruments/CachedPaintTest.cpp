@@ -1,6 +1,7 @@
 // On screen an instrument keeps what does not move as pixels and paints only the moving parts
 // over them. What the widget shows must equal the instrument drawn whole as vectors, at every
 // device pixel ratio, and a setting must show at once.
+#include "PixelCompare.h"
 #include "ProgramInstruments.h"
 #include "TextFormat.h"
 
@@ -10,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -50,36 +49,13 @@ QImage drawnWhole(const Instrument& instrument, qreal ratio)
     return image;
 }
 
-int largestDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 256;
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            largest = std::max({largest, std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
-                                std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
-        }
-    }
-    return largest;
-}
+using pixels::largestDifference;
 
 // The share of pixels whose colour differs noticeably.
 double differingShare(const QImage& a, const QImage& b)
 {
     constexpr int kNoticeable = 24;
-    qsizetype differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            differing += std::abs(qRed(p) - qRed(q)) > kNoticeable || std::abs(qGreen(p) - qGreen(q)) > kNoticeable
-                || std::abs(qBlue(p) - qBlue(q)) > kNoticeable;
-        }
-    }
-    return double(differing) / (double(a.width()) * a.height());
+    return pixels::differingShare(a, b, kNoticeable);
 }
 
 constexpr qreal kRatios[] = {1.0, 2.0};

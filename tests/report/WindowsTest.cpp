@@ -23,13 +23,6 @@ namespace {
 const QString kPdfFilter = QStringLiteral("Adobe Acrobat (PDF) (*.pdf)");
 const QString kSnapshotFilter = QStringLiteral("Rave Snapshot Files (*.ndr)");
 
-template <class T> T* child(QDialog& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
 QByteArray utf16(const char* text)
 {
     QByteArray bytes;
@@ -72,10 +65,10 @@ TEST_F(ReportWindows, WithoutAPrinterTheSetupOffersThePreviewOnlyAndCancelPrints
     person.on(QStringLiteral("OutputOptions"), [](QDialog& w) {
         EXPECT_EQ(w.windowTitle(), "Output Options");
         EXPECT_TRUE(w.isModal());
-        EXPECT_TRUE(child<QRadioButton>(w, "rbPreview")->isChecked());
-        EXPECT_TRUE(child<QRadioButton>(w, "rbPreview")->isEnabled());
+        EXPECT_TRUE(ScriptedInteraction::child<QRadioButton>(w, "rbPreview")->isChecked());
+        EXPECT_TRUE(ScriptedInteraction::child<QRadioButton>(w, "rbPreview")->isEnabled());
         for (const char* name : {"rbPrinter", "rbFile", "spinCopies", "chkCollate", "chkDuplex", "btnPrinterSetup"})
-            EXPECT_FALSE(child<QWidget>(w, name)->isEnabled()) << name;
+            EXPECT_FALSE(ScriptedInteraction::child<QWidget>(w, name)->isEnabled()) << name;
         w.grab().save(keepPath(QStringLiteral("output-options-no-printer.png")));
         ScriptedInteraction::press(w, "btnCancel");
     });
@@ -88,10 +81,10 @@ TEST_F(ReportWindows, WithAPrinterEveryChoiceIsOfferedAndThePreviewIsSelected)
 {
     person.printers = {QStringLiteral("Workshop laser")};
     person.on(QStringLiteral("OutputOptions"), [](QDialog& w) {
-        EXPECT_TRUE(child<QRadioButton>(w, "rbPreview")->isChecked());
+        EXPECT_TRUE(ScriptedInteraction::child<QRadioButton>(w, "rbPreview")->isChecked());
         for (const char* name : {"rbPrinter", "rbPreview", "spinCopies", "chkCollate", "chkDuplex", "btnPrinterSetup"})
-            EXPECT_TRUE(child<QWidget>(w, name)->isEnabled()) << name;
-        EXPECT_FALSE(child<QWidget>(w, "rbFile")->isEnabled());
+            EXPECT_TRUE(ScriptedInteraction::child<QWidget>(w, name)->isEnabled()) << name;
+        EXPECT_FALSE(ScriptedInteraction::child<QWidget>(w, "rbFile")->isEnabled());
         w.grab().save(keepPath(QStringLiteral("output-options.png")));
         ScriptedInteraction::press(w, "btnCancel");
     });
@@ -121,7 +114,7 @@ TEST_F(ReportWindows, PreviewShowsThePageAndSavesItAsPdfAndSnapshot)
         EXPECT_EQ(w.windowTitle(), "Report Preview");
         EXPECT_TRUE(w.isModal());
         EXPECT_EQ(w.size(), QSize(1000, 700));
-        EXPECT_FALSE(child<QWidget>(w, "btnPrint")->isEnabled()); // no printer
+        EXPECT_FALSE(ScriptedInteraction::child<QWidget>(w, "btnPrint")->isEnabled()); // no printer
         EXPECT_EQ(preview.saveFilters(), (QStringList{kSnapshotFilter, kPdfFilter}));
         w.grab().save(keepPath(QStringLiteral("report-preview.png")));
         person.saveAsWith(pdfFile, kPdfFilter);
@@ -179,8 +172,8 @@ TEST_F(ReportWindows, PrinterDestinationPrintsTheCopiesAsAJobTitledRaveReport)
         printer.setOutputFileName(output);
     };
     person.on(QStringLiteral("OutputOptions"), [](QDialog& w) {
-        child<QRadioButton>(w, "rbPrinter")->setChecked(true);
-        child<QSpinBox>(w, "spinCopies")->setValue(2);
+        ScriptedInteraction::child<QRadioButton>(w, "rbPrinter")->setChecked(true);
+        ScriptedInteraction::child<QSpinBox>(w, "spinCopies")->setValue(2);
         ScriptedInteraction::press(w, "btnOk");
     });
     system.Execute(job);

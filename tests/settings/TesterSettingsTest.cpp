@@ -1,9 +1,7 @@
 #include "TesterSettings.h"
 
 #include "CaseName.h"
-
-#include <QFile>
-#include <QTemporaryDir>
+#include "IniFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +10,9 @@
 namespace {
 
 // A program folder of its own per test; the settings file is written there by name.
-class SettingsFixture : public ::testing::Test {
+class SettingsFixture : public IniFixture {
 protected:
     QString programDir() const { return folder_.path() + u'/'; }
-
-    void writeFile(const QByteArray& bytes) const
-    {
-        QFile file(folder_.filePath(QStringLiteral("Tester.ini")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    QTemporaryDir folder_;
 };
 
 // Only "Velko" exactly selects that edition.

@@ -1,6 +1,7 @@
 // The publisher check of a downloaded executable, with throw-away certificates.
 #include "CodeSignature.h"
 #include "SignedFile.h"
+#include "TestFiles.h"
 #include "TestPki.h"
 
 #include <QFile>
@@ -21,12 +22,7 @@ QByteArray program(char seed)
     return bytes;
 }
 
-void writePlain(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testfiles::writeFile;
 
 void changeByte(const QString& path, qint64 at)
 {
@@ -82,7 +78,7 @@ TEST_F(CodeSignatureTest, RefusesEveryOtherDownloadOrRunningExecutable)
     };
     const TestPki& p = pki;
     const Case cases[] = {
-        {"unsigned download", [&](const QString&, const QString& dl) { writePlain(dl, program('b')); }},
+        {"unsigned download", [&](const QString&, const QString& dl) { writeFile(dl, program('b')); }},
         {"download changed after signing",
          [&](const QString&, const QString& dl) {
              TestPki::writeSigned(dl, program('b'), p.publisher);
@@ -123,7 +119,7 @@ TEST_F(CodeSignatureTest, RefusesEveryOtherDownloadOrRunningExecutable)
          }},
         {"running executable unsigned",
          [&](const QString& run, const QString& dl) {
-             writePlain(run, program('a'));
+             writeFile(run, program('a'));
              TestPki::writeSigned(dl, program('b'), p.publisher);
          }},
         {"running executable changed",
@@ -185,7 +181,7 @@ TEST_F(CodeSignatureTest, ReleaseToolSignsSoThatTheCheckAccepts)
 {
     TestPki::writeSigned(running(), program('a'), pki.publisher);
     const QString plain = dir.filePath("build.exe");
-    writePlain(plain, program('c'));
+    writeFile(plain, program('c'));
     const ToolRun run = signRelease(plain, download(), pki.publisher);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(signing::CodeSignature::samePublisher(running(), download()));
@@ -213,7 +209,7 @@ TEST_F(CodeSignatureTest, ReleaseToolRefusesACertificateThatTheInstallWouldRefus
         {"root expired", pki.underExpiredRoot, pki.underExpiredRoot.chain.front(), "the certificate expired on "},
     };
     const QString plain = dir.filePath("build.exe");
-    writePlain(plain, program('c'));
+    writeFile(plain, program('c'));
     for (const Case& c : cases) {
         const ToolRun run = signRelease(plain, download(), c.who);
         EXPECT_EQ(run.exitCode, 1) << c.name;

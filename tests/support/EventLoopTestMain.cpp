@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-// The controllers post to the event loop of the main thread, so the tests need one.
+// The HID controllers, the timers and the FTP client run on the event loop of the main thread, so
+// the tests need one.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

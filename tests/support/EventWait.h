@@ -27,6 +27,14 @@ bool waitFor(Condition condition, int timeoutMs = 10000)
     return true;
 }
 
+// Handles the events of the main thread as they come, for `ms` milliseconds.
+inline void pumpFor(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // Runs the event loop for a while, to give a faulty implementation the chance to misbehave.
 inline void runEventsFor(int ms)
 {

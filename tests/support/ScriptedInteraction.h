@@ -2,13 +2,15 @@
 
 #include "ReportInteraction.h"
 
+#include <QDialog>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
-class QDialog;
 class QPrinter;
 
 // Stands in for the person at the report windows and, unless told otherwise, for the printers.
@@ -35,6 +37,13 @@ public:
 
     // Clicks the button with this objectName inside `window`.
     static void press(QDialog& window, const char* buttonName);
+    // The control with this objectName inside `window`; a failure when there is none.
+    template <class T> static T* child(QDialog& window, const char* name)
+    {
+        T* found = window.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
     // Scripts "SaveAsDialog" to save as `fileName` with the type `filter`.
     void saveAsWith(const QString& fileName, const QString& filter);
 

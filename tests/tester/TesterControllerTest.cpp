@@ -2,6 +2,7 @@
 // handshake, the polls, the replies and the running values, as its view is told them.
 #include "TesterController.h"
 
+#include "ParkedTimers.h"
 #include "RecordingView.h"
 #include "SimHidBus.h"
 #include "SimTester.h"
@@ -35,18 +36,8 @@ protected:
     {
         controller = std::make_unique<TesterController>(*bus, view);
         controller->setEdition(velko ? TesterSettings::Edition::Velko : TesterSettings::Edition::Own);
-        if (realTimers)
-            return;
-        constexpr int parked = 3600 * 1000;
-        for (const char* name : {"Timer1", "Timer2"}) {
-            auto* poll = timer(name);
-            const bool running = poll->isEnabled();
-            poll->stop();
-            poll->setInterval(parked);
-            poll->setEnabled(running);
-        }
-        for (const char* name : {"Timer3", "Timer4"})
-            controller->findChild<QTimer*>(name)->setInterval(parked);
+        if (!realTimers)
+            simwait::parkTimers(*controller);
     }
     timer::PollTimer* timer(const char* name) const { return controller->findChild<timer::PollTimer*>(name); }
     bool running(const char* name) const

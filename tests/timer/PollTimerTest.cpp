@@ -1,9 +1,9 @@
 #include "PollTimer.h"
 
+#include "EventWait.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,7 @@ constexpr int kPatience = 10000;
 constexpr int kHandlerWait = 3 * kInterval + kInterval / 2;
 
 // Runs the event loop (nested when called inside a handler) for `ms` milliseconds.
-void runEventsFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using hidtest::runEventsFor;
 
 // Runs the event loop until `done` holds or the patience runs out; returns `done()`.
 bool runEventsUntil(const std::function<bool()>& done)

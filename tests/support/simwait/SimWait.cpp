@@ -1,37 +1,32 @@
 #include "SimWait.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "EventWait.h"
 
 #include <gtest/gtest.h>
 
 namespace simwait {
 
+namespace {
+// How long a wait may take before it fails the running test.
+constexpr int kPatienceMs = 5000;
+} // namespace
+
 void forPass(const sim::SimHidBus& bus, int before)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (bus.deviceChangeCount() <= before && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    hidtest::waitFor([&] { return bus.deviceChangeCount() > before; }, kPatienceMs);
     ASSERT_GT(bus.deviceChangeCount(), before) << "no device-change pass";
 }
 
 void reply(sim::SimTester& tester, const QString& text)
 {
     tester.sendInputReport(sim::SimTester::makeReply(text));
-    QElapsedTimer clock;
-    clock.start();
-    while (tester.pendingInputReports() > 0 && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    hidtest::waitFor([&] { return tester.pendingInputReports() == 0; }, kPatienceMs);
     ASSERT_EQ(tester.pendingInputReports(), 0) << "reply not delivered: " << text.toStdString();
 }
 
 void pump(int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    hidtest::pumpFor(ms);
 }
 
 } // namespace simwait

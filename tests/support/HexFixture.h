@@ -1,6 +1,6 @@
 #pragma once
 
-// Intel HEX images for the flasher's tests and benchmarks, written the way the tester's
+// Intel HEX images for the tests and benchmarks of the flasher and of the installed programs, written the way the tester's
 // firmware build writes them: 16-byte data records, a type 04 record at each 64 KiB step,
 // correct checksums, an end record.
 
@@ -60,9 +60,15 @@ inline QStringList hexLines(const std::vector<quint8>& raw, quint32 base = 0, in
     return lines;
 }
 
+// A file of these records and an end record, each line ended by CR LF.
+inline QString hexFile(QStringList records)
+{
+    return (records << endRecord()).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
 inline QString hexImage(const std::vector<quint8>& raw)
 {
-    return (hexLines(raw) << endRecord()).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return hexFile(hexLines(raw));
 }
 
 // A firmware image of `bytes` bytes: distinct words, each with its fourth (phantom) byte 0.
