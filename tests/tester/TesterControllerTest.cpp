@@ -7,6 +7,7 @@
 #include "SimHidBus.h"
 #include "SimTester.h"
 #include "SimWait.h"
+#include "TesterIdentity.h"
 #include "TextFormat.h"
 
 #include <QElapsedTimer>
@@ -121,7 +122,7 @@ TEST_F(ControllerTest, WaitsWithoutATesterAndReleasesOneThatLeaves)
 
 TEST_F(ControllerTest, HoldsTheBootloaderSilently)
 {
-    const auto bootloader = std::make_shared<sim::SimTester>(QStringLiteral("USB HID Bootloader"));
+    const auto bootloader = std::make_shared<sim::SimTester>(QString(device::BootloaderProduct));
     bus->plugBeforeStart(bootloader);
     create();
     waitForPass(0);
