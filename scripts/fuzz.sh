@@ -19,6 +19,9 @@ for corpus in fuzz/corpus/*/; do
   # shows the library's own functions in a leak's stack, which the suppressions name. It costs
   # the other targets most of their speed, so only this one takes it; 16 frames reach them.
   [ "$name" = code-signature ] && options="$options:fast_unwind_on_malloc=0:malloc_context_size=16"
-  ASAN_OPTIONS="$options" "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # A dictionary of the format's own tokens, where there is one, takes the search past them.
+  dict=()
+  [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="fuzz/dict/$name.dict")
+  ASAN_OPTIONS="$options" "$target" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$sanitize_dir/fuzz/crash-$name-" "$found/$name" "$corpus"
 done
