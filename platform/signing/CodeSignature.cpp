@@ -38,6 +38,10 @@ struct BioFree {
 struct CertsFree {
     void operator()(STACK_OF(X509) * p) const { sk_X509_pop_free(p, X509_free); }
 };
+struct StoreContextFree {
+    void operator()(X509_STORE_CTX* p) const { X509_STORE_CTX_free(p); }
+};
+using Certs = std::unique_ptr<STACK_OF(X509), CertsFree>;
 using Cms = std::unique_ptr<CMS_ContentInfo, CmsFree>;
 using Cert = std::unique_ptr<X509, X509Free>;
 
@@ -89,31 +93,37 @@ Signature readSignature(const QString& path)
 // the signature carries.
 Cert rootOf(CMS_ContentInfo* cms)
 {
-    std::unique_ptr<STACK_OF(X509), CertsFree> certs(CMS_get1_certs(cms));
+    Certs certs(CMS_get1_certs(cms));
     if (!certs)
         throw Failure("the signature carries no certificates");
     CMS_SignerInfo* info = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(cms), 0);
-    X509* current = nullptr;
-    for (int i = 0; i < sk_X509_num(certs.get()) && !current; ++i) {
+    X509* signer = nullptr;
+    for (int i = 0; i < sk_X509_num(certs.get()) && !signer; ++i) {
         if (CMS_SignerInfo_cert_cmp(info, sk_X509_value(certs.get(), i)) == 0)
-            current = sk_X509_value(certs.get(), i);
+            signer = sk_X509_value(certs.get(), i);
     }
-    for (int depth = 0; current && depth < 8; ++depth) {
-        if (X509_check_issued(current, current) == X509_V_OK)
-            return share(current);
-        X509* issuer = nullptr;
-        for (int i = 0; i < sk_X509_num(certs.get()) && !issuer; ++i) {
-            X509* cert = sk_X509_value(certs.get(), i);
-            if (cert != current && X509_check_issued(cert, current) == X509_V_OK)
-                issuer = cert;
-        }
-        current = issuer;
+    if (signer) {
+        X509* top = issuerPath(signer, certs.get()).back();
+        if (isSelfSigned(top))
+            return share(top);
     }
     throw Failure("the signature's chain ends in no self-signed root");
 }
 
-// Verifies the signature over its content, the signer's chain up to `root` alone, and the
-// signer's right to sign code; returns the signer's certificate.
+// The chain that the signature's verification trusts, from the signer up to the root: built
+// again from the same store and the same certificates, so it is the one that was verified.
+Certs verifiedChain(X509_STORE* store, X509* signer, CMS_ContentInfo* cms)
+{
+    Certs carried(CMS_get1_certs(cms));
+    std::unique_ptr<X509_STORE_CTX, StoreContextFree> context(X509_STORE_CTX_new());
+    if (!context || X509_STORE_CTX_init(context.get(), store, signer, carried.get()) != 1)
+        throw Failure("cannot verify the signer's chain: " + lastOpenSslError());
+    if (X509_verify_cert(context.get()) != 1)
+        throw Failure(std::string("the signer's chain is not valid: ") +
+                      X509_verify_cert_error_string(X509_STORE_CTX_get_error(context.get())));
+    return Certs(X509_STORE_CTX_get1_chain(context.get()));
+}
+
 // Names compared byte for byte in their DER form (X509_NAME_cmp folds case and blanks).
 bool sameName(const X509_NAME* a, const X509_NAME* b)
 {
@@ -126,6 +136,8 @@ bool sameName(const X509_NAME* a, const X509_NAME* b)
     return lengthA == lengthB && std::equal(derA, derA + lengthA, derB);
 }
 
+// Verifies the signature over its content, the signer's chain up to `root` alone, and the
+// signer's right to sign code; returns the signer's certificate.
 Cert verify(const Signature& signature, X509* root, bool checkTime)
 {
     std::unique_ptr<X509_STORE, StoreFree> store(X509_STORE_new());
@@ -144,8 +156,9 @@ Cert verify(const Signature& signature, X509* root, bool checkTime)
     }
     Cert signer = share(sk_X509_value(signers, 0));
     sk_X509_free(signers);
-    if (!maySignCode(signer.get()))
-        throw Failure("the signer may not sign code");
+    const Certs chain = verifiedChain(store.get(), signer.get(), signature.cms.get());
+    if (const auto refusal = codeSigningRefusal(signer.get(), chain.get()))
+        throw Failure("the signer may not sign code: " + refusal->why);
     return signer;
 }
 

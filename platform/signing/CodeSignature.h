@@ -19,7 +19,9 @@ public:
     // dates are not checked: they were checked when it was installed) whose chain ends in a
     // self-signed root, and `candidate` carries a valid signature whose signer chains to that
     // root, is within its validity dates, and has the same subject as the running
-    // executable's signer. Both signers must be allowed to sign code (extended key usage).
+    // executable's signer. Both signers must be allowed to sign code: key usage, no certificate
+    // authority, extended key usage of the signer and of every certificate between it and the
+    // root (CodeSigningUsage.h).
     // On false, `reason` (when given) says why.
     static bool samePublisher(const QString& runningExecutable, const QString& candidate,
                               QString* reason = nullptr);

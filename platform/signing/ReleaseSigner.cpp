@@ -108,13 +108,25 @@ void ReleaseSigner::sign(const QString& input, const QString& keyPem, const QStr
         fail(keyPem.toStdString() + " holds no private key");
     std::unique_ptr<X509, decltype(&X509_free)> certificate(readCertificate(certificatePem), &X509_free);
     checkValidNow(certificate.get(), certificatePem);
-    if (!maySignCode(certificate.get()))
-        refuse(certificatePem, "the certificate may not sign code (it has no code-signing extended key usage)");
     std::unique_ptr<STACK_OF(X509), CertsFree> certs(sk_X509_new_null());
+    if (!certs)
+        fail("out of memory");
     for (const QString& path : chain) {
         X509* member = readCertificate(path);
-        sk_X509_push(certs.get(), member);
+        if (!sk_X509_push(certs.get(), member)) {
+            X509_free(member);
+            fail("out of memory");
+        }
         checkValidNow(member, path);
+    }
+    if (const auto refusal = codeSigningRefusal(certificate.get(), certs.get())) {
+        // The chain's files stand in `certs` in their order.
+        QString named = certificatePem;
+        for (int i = 0; i < sk_X509_num(certs.get()); ++i) {
+            if (sk_X509_value(certs.get(), i) == refusal->certificate)
+                named = chain[i];
+        }
+        refuse(named, refusal->why);
     }
 
     if (file.content.size() > std::numeric_limits<int>::max())

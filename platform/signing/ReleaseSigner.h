@@ -20,7 +20,8 @@ public:
     // the private key and certificate (PEM files), carrying the certificates of `chain` (PEM
     // files, the root among them), and the trailer. `output` may be `input`. Throws Error, and
     // writes nothing, also when the installed program would refuse the release: a certificate
-    // outside its validity dates now, or a signer certificate that may not sign code.
+    // outside its validity dates now, or a signer that may not sign code (CodeSigningUsage.h);
+    // the message names the certificate's file.
     static void sign(const QString& input, const QString& keyPem, const QString& certificatePem,
                      const QStringList& chain, const QString& output);
 };

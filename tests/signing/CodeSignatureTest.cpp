@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,7 @@ QByteArray program(char seed)
     return bytes;
 }
 
+using testfiles::fileBytes;
 using testfiles::writeFile;
 
 void changeByte(const QString& path, qint64 at)
@@ -46,24 +48,35 @@ protected:
     QString running() const { return dir.filePath("Tarnvale.exe"); }
     QString download() const { return dir.filePath("Tarnvale_Nuevo.exe"); }
 
+    struct Release {
+        const char* name;
+        const TestPki::Identity& running; // signs the running executable
+        const TestPki::Identity& download;
+    };
+    // Releases that the check accepts.
+    std::vector<Release> accepted() const
+    {
+        return {
+            {"running executable signed by the publisher", pki.publisher, pki.publisher},
+            // Its dates were checked when it was installed.
+            {"running executable's certificate expired since", pki.expired, pki.publisher},
+            {"signer under an intermediate for code signing", pki.publisher, pki.underCodeIntermediate},
+            {"signer under an intermediate for any usage", pki.publisher, pki.underAnyUsageIntermediate},
+            {"signer under an intermediate without extended key usage", pki.publisher, pki.underPlainIntermediate},
+            // The root is the trust anchor, whatever usages it names.
+            {"signer under a root for servers", pki.underServerRoot, pki.underServerRoot},
+        };
+    }
+
     const TestPki& pki = TestPki::shared();
     QTemporaryDir dir;
 };
 
 TEST_F(CodeSignatureTest, AcceptsADownloadOfTheSamePublisherUnderTheSameRoot)
 {
-    struct Case {
-        const char* name;
-        const TestPki::Identity& running;
-    };
-    const Case cases[] = {
-        {"running executable signed by the publisher", pki.publisher},
-        // Its dates were checked when it was installed.
-        {"running executable's certificate expired since", pki.expired},
-    };
-    for (const Case& c : cases) {
+    for (const Release& c : accepted()) {
         TestPki::writeSigned(running(), program('a'), c.running);
-        TestPki::writeSigned(download(), program('b'), pki.publisher);
+        TestPki::writeSigned(download(), program('b'), c.download);
         QString reason;
         EXPECT_TRUE(signing::CodeSignature::samePublisher(running(), download(), &reason))
             << c.name << ": " << reason.toStdString();
@@ -108,6 +121,20 @@ TEST_F(CodeSignatureTest, RefusesEveryOtherDownloadOrRunningExecutable)
          }},
         {"a certificate not for code",
          [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.notForCode); }},
+        {"a key usage of key encipherment alone",
+         [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.keyEnciphermentOnly); }},
+        {"a key usage of key agreement alone",
+         [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.keyAgreementOnly); }},
+        {"a certificate authority as signer",
+         [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.authority); }},
+        {"an intermediate whose extended key usage excludes code signing",
+         [&](const QString&, const QString& dl) {
+             TestPki::writeSigned(dl, program('b'), p.underServerIntermediate);
+         }},
+        {"such an intermediate two up the chain",
+         [&](const QString&, const QString& dl) {
+             TestPki::writeSigned(dl, program('b'), p.twoBelowServerIntermediate);
+         }},
         {"an expired certificate",
          [&](const QString&, const QString& dl) { TestPki::writeSigned(dl, program('b'), p.expired); }},
         {"a certificate not yet valid",
@@ -179,18 +206,20 @@ ToolRun signRelease(const QString& input, const QString& output, const TestPki::
 
 TEST_F(CodeSignatureTest, ReleaseToolSignsSoThatTheCheckAccepts)
 {
-    TestPki::writeSigned(running(), program('a'), pki.publisher);
     const QString plain = dir.filePath("build.exe");
     writeFile(plain, program('c'));
-    const ToolRun run = signRelease(plain, download(), pki.publisher);
-    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_TRUE(signing::CodeSignature::samePublisher(running(), download()));
-    const auto parts = signing::SignedFile::split([&] {
-        QFile file(download());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }());
-    ASSERT_TRUE(parts);
-    EXPECT_TRUE(parts->content == program('c'));
+    for (const Release& c : accepted()) {
+        QFile::remove(download());
+        TestPki::writeSigned(running(), program('a'), c.running);
+        const ToolRun run = signRelease(plain, download(), c.download);
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.errors.toStdString();
+        QString reason;
+        EXPECT_TRUE(signing::CodeSignature::samePublisher(running(), download(), &reason))
+            << c.name << ": " << reason.toStdString();
+        const auto parts = signing::SignedFile::split(fileBytes(download()));
+        ASSERT_TRUE(parts) << c.name;
+        EXPECT_TRUE(parts->content == program('c')) << c.name;
+    }
 }
 
 TEST_F(CodeSignatureTest, ReleaseToolRefusesACertificateThatTheInstallWouldRefuse)
@@ -207,10 +236,21 @@ TEST_F(CodeSignatureTest, ReleaseToolRefusesACertificateThatTheInstallWouldRefus
         {"not for code", pki.notForCode, pki.notForCode.certificate,
          "the certificate may not sign code (it has no code-signing extended key usage)"},
         {"root expired", pki.underExpiredRoot, pki.underExpiredRoot.chain.front(), "the certificate expired on "},
+        {"key encipherment alone", pki.keyEnciphermentOnly, pki.keyEnciphermentOnly.certificate,
+         "the certificate's key usage does not allow digital signatures"},
+        {"key agreement alone", pki.keyAgreementOnly, pki.keyAgreementOnly.certificate,
+         "the certificate's key usage does not allow digital signatures"},
+        {"certificate authority", pki.authority, pki.authority.certificate,
+         "the certificate is a certificate authority (basic constraints CA:TRUE)"},
+        {"intermediate not for code", pki.underServerIntermediate, pki.underServerIntermediate.chain.at(0),
+         "the intermediate certificate's extended key usage excludes code signing"},
+        {"intermediate two up not for code", pki.twoBelowServerIntermediate, pki.twoBelowServerIntermediate.chain.at(1),
+         "the intermediate certificate's extended key usage excludes code signing"},
     };
     const QString plain = dir.filePath("build.exe");
     writeFile(plain, program('c'));
     for (const Case& c : cases) {
+        QFile::remove(download());
         const ToolRun run = signRelease(plain, download(), c.who);
         EXPECT_EQ(run.exitCode, 1) << c.name;
         EXPECT_TRUE(run.errors.startsWith("sign-release: " + c.named + ": " + c.says)) << run.errors.toStdString();

@@ -62,13 +62,22 @@ QByteArray caConfig(const QString& folder)
         .toUtf8();
 }
 
-const QStringList rootExtensions{"-addext", "basicConstraints=critical,CA:TRUE", "-addext",
-                                 "keyUsage=critical,keyCertSign"};
+const QString publisherName = QStringLiteral("/O=Quorvex/CN=Quorvex Software");
+
+// The extensions of a certificate; no extended key usage when `usage` is empty.
+QStringList extensions(const QString& constraints, const QString& keyUsage, const QString& usage = QString())
+{
+    QStringList made{"-addext", "basicConstraints=critical," + constraints, "-addext", "keyUsage=critical," + keyUsage};
+    if (!usage.isEmpty())
+        made += QStringList{"-addext", "extendedKeyUsage=" + usage};
+    return made;
+}
+
+const QStringList rootExtensions = extensions("CA:TRUE", "keyCertSign");
 
 QStringList leafExtensions(const QString& usage)
 {
-    return {"-addext", "basicConstraints=critical,CA:FALSE", "-addext", "keyUsage=critical,digitalSignature",
-            "-addext", "extendedKeyUsage=" + usage};
+    return extensions("CA:FALSE", "digitalSignature", usage);
 }
 
 } // namespace
@@ -81,18 +90,39 @@ const TestPki& TestPki::shared()
 
 TestPki::TestPki()
 {
+    Identity root;
+    Identity foreign;
+    Identity serverRoot;
     Identity expiredRoot;
+    Identity serverIntermediate;
+    Identity intermediate; // below which nothing else is made
     const bool made =
-        dir_.isValid() && makeRoot("root", "/CN=Test Release CA") && makeRoot("foreign", "/CN=Test Release CA") &&
-        makeLeaf(publisher, "publisher", "root", "/O=Quorvex/CN=Quorvex Software", "codeSigning") &&
-        makeLeaf(otherPublisher, "other", "root", "/O=Someone Else/CN=Someone Else", "codeSigning") &&
-        makeLeaf(impostor, "impostor", "foreign", "/O=Quorvex/CN=Quorvex Software", "codeSigning") &&
-        makeLeaf(notForCode, "server", "root", "/O=Quorvex/CN=Quorvex Software", "serverAuth") &&
-        makeLeaf(lookAlike, "lookalike", "root", "/O=quorvex/CN=quorvex software", "codeSigning") &&
-        prepareCa() && makeDated(expired, "expired", "root", "/O=Quorvex/CN=Quorvex Software", -60, -30) &&
-        makeDated(notYetValid, "future", "root", "/O=Quorvex/CN=Quorvex Software", 30, 60) &&
+        dir_.isValid() && makeRoot(root, "root", "/CN=Test Release CA", rootExtensions) &&
+        makeRoot(foreign, "foreign", "/CN=Test Release CA", rootExtensions) &&
+        makeRoot(serverRoot, "serverroot", "/CN=Test Server CA",
+                 extensions("CA:TRUE", "keyCertSign", "serverAuth")) &&
+        makeLeaf(publisher, "publisher", root, publisherName, "codeSigning") &&
+        makeLeaf(otherPublisher, "other", root, "/O=Someone Else/CN=Someone Else", "codeSigning") &&
+        makeLeaf(impostor, "impostor", foreign, publisherName, "codeSigning") &&
+        makeLeaf(notForCode, "server", root, publisherName, "serverAuth") &&
+        makeLeaf(lookAlike, "lookalike", root, "/O=quorvex/CN=quorvex software", "codeSigning") &&
+        makeIssued(keyEnciphermentOnly, "encipherment", root, publisherName,
+                   extensions("CA:FALSE", "keyEncipherment", "codeSigning")) &&
+        makeIssued(keyAgreementOnly, "agreement", root, publisherName,
+                   extensions("CA:FALSE", "keyAgreement", "codeSigning")) &&
+        makeIssued(authority, "authority", root, publisherName,
+                   extensions("CA:TRUE", "digitalSignature,keyCertSign", "codeSigning")) &&
+        makeBelowIntermediate(underServerIntermediate, serverIntermediate, "server", root, "serverAuth") &&
+        makeBelowIntermediate(twoBelowServerIntermediate, intermediate, "belowserver", serverIntermediate,
+                              QString()) &&
+        makeBelowIntermediate(underCodeIntermediate, intermediate, "code", root, "codeSigning") &&
+        makeBelowIntermediate(underAnyUsageIntermediate, intermediate, "any", root, "anyExtendedKeyUsage") &&
+        makeBelowIntermediate(underPlainIntermediate, intermediate, "plain", root, QString()) &&
+        makeLeaf(underServerRoot, "underserverroot", serverRoot, publisherName, "codeSigning") && prepareCa() &&
+        makeDated(expired, "expired", "root", publisherName, -60, -30) &&
+        makeDated(notYetValid, "future", "root", publisherName, 30, 60) &&
         makeDated(expiredRoot, "expiredroot", QString(), "/CN=Test Release CA", -60, -30) &&
-        makeDated(underExpiredRoot, "lateleaf", "expiredroot", "/O=Quorvex/CN=Quorvex Software", -1, 30);
+        makeDated(underExpiredRoot, "lateleaf", "expiredroot", publisherName, -1, 30);
     if (!made && error_.isEmpty())
         error_ = QStringLiteral("no temporary folder");
 }
@@ -103,24 +133,42 @@ bool TestPki::run(const QStringList& arguments)
     return error_.isEmpty();
 }
 
-bool TestPki::makeRoot(const QString& name, const QString& subject)
-{
-    return run(QStringList{"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days",
-                           "30", "-subj", subject} +
-               rootExtensions +
-               QStringList{"-keyout", dir_.filePath(name + ".key"), "-out", dir_.filePath(name + ".pem")});
-}
-
-bool TestPki::makeLeaf(Identity& out, const QString& name, const QString& root, const QString& subject,
-                       const QString& usage)
+bool TestPki::makeRoot(Identity& out, const QString& name, const QString& subject, const QStringList& extensions)
 {
     out.key = dir_.filePath(name + ".key");
     out.certificate = dir_.filePath(name + ".pem");
-    out.chain = QStringList{dir_.filePath(root + ".pem")};
-    return run(QStringList{"req", "-x509", "-CA", dir_.filePath(root + ".pem"), "-CAkey", dir_.filePath(root + ".key"),
-                           "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days", "30", "-subj",
-                           subject} +
-               leafExtensions(usage) + QStringList{"-keyout", out.key, "-out", out.certificate});
+    out.chain = QStringList{out.certificate};
+    return run(QStringList{"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days",
+                           "30", "-subj", subject} +
+               extensions + QStringList{"-keyout", out.key, "-out", out.certificate});
+}
+
+bool TestPki::makeLeaf(Identity& out, const QString& name, const Identity& issuer, const QString& subject,
+                       const QString& usage)
+{
+    return makeIssued(out, name, issuer, subject, leafExtensions(usage));
+}
+
+bool TestPki::makeIssued(Identity& out, const QString& name, const Identity& issuer, const QString& subject,
+                         const QStringList& extensions)
+{
+    out.key = dir_.filePath(name + ".key");
+    out.certificate = dir_.filePath(name + ".pem");
+    // The issuer, then its own chain; a root's chain is the root alone.
+    out.chain = issuer.chain;
+    if (out.chain.front() != issuer.certificate)
+        out.chain.prepend(issuer.certificate);
+    return run(QStringList{"req", "-x509", "-CA", issuer.certificate, "-CAkey", issuer.key, "-newkey", "ec",
+                           "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days", "30", "-subj", subject} +
+               extensions + QStringList{"-keyout", out.key, "-out", out.certificate});
+}
+
+bool TestPki::makeBelowIntermediate(Identity& out, Identity& intermediate, const QString& name, const Identity& issuer,
+                                    const QString& usage)
+{
+    return makeIssued(intermediate, name + "-ca", issuer, "/CN=Test " + name + " intermediate CA",
+                      extensions("CA:TRUE", "keyCertSign", usage)) &&
+           makeLeaf(out, "under-" + name, intermediate, publisherName, "codeSigning");
 }
 
 bool TestPki::prepareCa()

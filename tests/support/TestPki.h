@@ -32,6 +32,27 @@ public:
     // The publisher's subject, valid, under a root of the test root's name whose validity ended.
     Identity underExpiredRoot;
 
+    // The publisher's subject under the test root, for code signing, but its key usage allows
+    // key encipherment alone, or key agreement alone.
+    Identity keyEnciphermentOnly;
+    Identity keyAgreementOnly;
+    // The publisher's subject under the test root, for code signing and digital signatures, but
+    // a certificate authority.
+    Identity authority;
+    // The publisher, for code signing, under an intermediate authority of the test root whose
+    // extended key usage is server authentication alone; and two below that intermediate, under
+    // one without an extended key usage.
+    Identity underServerIntermediate;
+    Identity twoBelowServerIntermediate;
+    // The publisher, for code signing, under an intermediate authority of the test root whose
+    // extended key usage is code signing, any extended key usage, or that carries none.
+    Identity underCodeIntermediate;
+    Identity underAnyUsageIntermediate;
+    Identity underPlainIntermediate;
+    // The publisher, for code signing, under a root of its own whose extended key usage is
+    // server authentication alone.
+    Identity underServerRoot;
+
     // The one set of the test program; check error() before use.
     static const TestPki& shared();
     const QString& error() const { return error_; }
@@ -43,9 +64,17 @@ public:
 private:
     TestPki();
     bool run(const QStringList& arguments);
-    bool makeRoot(const QString& name, const QString& subject);
-    bool makeLeaf(Identity& out, const QString& name, const QString& root, const QString& subject,
+    bool makeRoot(Identity& out, const QString& name, const QString& subject, const QStringList& extensions);
+    // A code signer's certificate for `usage` (an extended key usage).
+    bool makeLeaf(Identity& out, const QString& name, const Identity& issuer, const QString& subject,
                   const QString& usage);
+    // A certificate signed by `issuer`, with `extensions` (openssl -addext arguments).
+    bool makeIssued(Identity& out, const QString& name, const Identity& issuer, const QString& subject,
+                    const QStringList& extensions);
+    // An intermediate authority under `issuer` with the extended key usage `usage` (none when
+    // empty), and the publisher for code signing below it.
+    bool makeBelowIntermediate(Identity& out, Identity& intermediate, const QString& name, const Identity& issuer,
+                               const QString& usage);
     bool prepareCa();
     bool makeDated(Identity& out, const QString& name, const QString& issuer, const QString& subject, int fromDays,
                    int untilDays);

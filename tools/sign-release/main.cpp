@@ -2,8 +2,10 @@
 //   sign-release INPUT OUTPUT KEY.pem CERTIFICATE.pem [CHAIN.pem ...]
 // The chain must end in the publisher's root certificate: the root that signs the installed
 // program is the one a download must chain to. A certificate that the installed program would
-// refuse (one outside its validity dates now, or a signer that may not sign code) is refused here
-// with exit code 1, and nothing is written.
+// refuse (one outside its validity dates now; a signer whose key usage does not allow digital
+// signatures, that is a certificate authority, or that may not sign code by its own extended key
+// usage or by that of a certificate between it and the root) is refused here with exit code 1 and
+// a message that names its file, and nothing is written.
 #include "ReleaseSigner.h"
 
 #include <QCoreApplication>
