@@ -128,6 +128,10 @@ void OutputOptionsDialog::accept()
 {
     destination_ = rbPrinter_->isChecked() ? Destination::Printer : Destination::Preview;
     if (havePrinter_) {
+        // The printer destination sends a job to the chosen queue, also after the preview's print
+        // dialog left the printer writing into a file.
+        if (destination_ == Destination::Printer)
+            printer_.setOutputFileName(QString());
         printer_.setPrinterName(cbPrinter_->currentText());
         printer_.setCopyCount(spinCopies_->value());
         printer_.setCollateCopies(chkCollate_->isChecked());

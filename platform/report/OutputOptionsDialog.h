@@ -33,7 +33,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(Setups)
 // The setup window: destination (printer, preview; the file destination is shown and never
 // offered), the printer, copies, collation, duplex and the printer's own page setup. Without a
 // printer only the preview can be chosen and the printer's options are disabled. OK writes the
-// choices into the printer and destination(); Cancel leaves both as they were.
+// choices into the printer and destination(), the printer destination always as a job for the
+// chosen printer, never into a file; Cancel leaves both as they were.
 class OutputOptionsDialog : public QDialog {
     Q_OBJECT
 public:

@@ -158,7 +158,10 @@ void PagePainter::paint(QPainter& painter, const ReportPage& page, const QRectF&
     painter.save();
     painter.setViewTransformEnabled(false);
     painter.setWorldTransform(QTransform());
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    // A PDF or a print would store the pictures as JPEG, which rings around the logo's small
+    // lettering; every picture keeps its own pixels.
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform
+                           | QPainter::LosslessImageRendering);
     DevicePage device(painter, toDevice);
     for (const PageItem& item : page.items) {
         switch (item.kind) {

@@ -13,7 +13,7 @@ struct ReportPage;
 // are placed and aligned with the metrics of the painter's device, so a right-aligned text
 // ends on its box edge on every output. Pens given in pixels are that many device pixels,
 // drawn on whole pixels; a PDF has no device pixel, so there a pixel is 1/144 inch (a 2-pixel
-// line is 1 pt, 0.35 mm).
+// line is 1 pt, 0.35 mm). Pictures keep every pixel on every output.
 class PagePainter {
 public:
     static void paint(QPainter& painter, const ReportPage& page, const QRectF& target);

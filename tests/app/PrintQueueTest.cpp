@@ -9,11 +9,13 @@
 #include "PdfProbe.h"
 #include "ReportSystem.h"
 #include "ScriptedInteraction.h"
+#include "TestFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -223,6 +225,40 @@ TEST_F(PrintQueue, ThePreviewsPrintButtonPrintsThePreviewedReport)
     EXPECT_EQ(job.state, "completed");
     EXPECT_EQ(job.name, "Rave Report");
     expectSamePage(job, saved);
+}
+
+TEST_F(PrintQueue, APrintToFileFromThePreviewLeavesTheNextPrinterPrintToTheQueue)
+{
+    ASSERT_NO_FATAL_FAILURE(start(true, "KRV52_SCOO|0110|0140"));
+    // In the preview's print dialog the person chooses to print into a file.
+    const QString file = dir.filePath(QStringLiteral("printed.pdf"));
+    person.on(QStringLiteral("OutputOptions"), [](QDialog& w) { ScriptedInteraction::press(w, "btnOk"); });
+    person.on(QStringLiteral("PrintDialog"), [file](QDialog& w) {
+        auto* printers = ScriptedInteraction::child<QComboBox>(w, "printers");
+        ASSERT_NE(printers, nullptr);
+        printers->setCurrentIndex(printers->count() - 1); // "Print to File (PDF)", the last entry
+        ScriptedInteraction::child<QLineEdit>(w, "filename")->setText(file);
+        w.accept();
+    });
+    person.on(QStringLiteral("ReportPreview"), [](QDialog& w) {
+        ScriptedInteraction::press(w, "btnPrint");
+        w.reject();
+    });
+    press("btnPrintSavedCooling");
+    ASSERT_TRUE(boxes.isEmpty());
+    ASSERT_TRUE(cups.jobs().isEmpty()) << "the print into a file is no job";
+    const QByteArray saved = testfiles::fileBytes(file);
+    ASSERT_TRUE(saved.startsWith("%PDF-"));
+
+    // Every later print to the printer destination of the setup window reaches the queue.
+    for (const char* button : {"btnPrintFuel", "btnPrintSavedOil"}) {
+        SCOPED_TRACE(button);
+        const CupsTestServer::Job job = printToQueue(button);
+        EXPECT_EQ(job.state, "completed") << cups.errorLog().toStdString();
+        EXPECT_EQ(job.name, "Rave Report");
+        EXPECT_TRUE(boxes.isEmpty());
+        EXPECT_TRUE(testfiles::fileBytes(file) == saved) << "the earlier file stays as it was";
+    }
 }
 
 namespace {

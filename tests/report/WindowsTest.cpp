@@ -1,5 +1,6 @@
 // The engine's windows driven as a person would: the setup window's choices with and without a
-// printer, Cancel in the setup and status windows, the preview with Save As, and a print job.
+// printer, Cancel in the setup and status windows, the preview with Save As, a print job, and the
+// logo as each of them writes it into a PDF.
 #include "MessageBoxRecorder.h"
 #include "PdfRenderer.h"
 #include "ReportPreview.h"
@@ -11,10 +12,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,41 @@ QByteArray utf16(const char* text)
     for (const char* c = text; *c; ++c)
         bytes.append('\0').append(*c);
     return bytes;
+}
+
+// An image of a PDF as the report's PDF writer lays it out: its filter and its pixels.
+struct PdfImage {
+    QString filter;
+    QImage pixels; // RGB888; null when the filter is none this reader decodes
+};
+
+QList<PdfImage> imagesOf(const QByteArray& pdf)
+{
+    static const QRegularExpression image(
+        QStringLiteral(R"(/Subtype /Image\n/Width (\d+)\n/Height (\d+)\n/BitsPerComponent 8\n/ColorSpace /DeviceRGB\n)"
+                       R"(/Length (\d+) 0 R\n/Filter /(\w+)\n>>\nstream\n)"));
+    QList<PdfImage> images;
+    const QString text = QString::fromLatin1(pdf);
+    for (const QRegularExpressionMatch& m : image.globalMatch(text)) {
+        const int width = m.captured(1).toInt();
+        const int height = m.captured(2).toInt();
+        const QRegularExpressionMatch length =
+            QRegularExpression(QStringLiteral("\n%1 0 obj\n(\\d+)\n").arg(m.captured(3))).match(text);
+        const QByteArray data = pdf.mid(m.capturedEnd(), length.captured(1).toLongLong());
+        PdfImage found{m.captured(4), {}};
+        if (found.filter == QLatin1String("FlateDecode")) {
+            QByteArray sized(4, '\0');
+            qToBigEndian(quint32(width * height * 3), sized.data());
+            const QByteArray rgb = qUncompress(sized + data);
+            if (rgb.size() == width * height * 3)
+                found.pixels = QImage(reinterpret_cast<const uchar*>(rgb.constData()), width, height, width * 3,
+                                      QImage::Format_RGB888).copy();
+        } else if (found.filter == QLatin1String("DCTDecode")) {
+            found.pixels = QImage::fromData(data, "JPEG").convertToFormat(QImage::Format_RGB888);
+        }
+        images << found;
+    }
+    return images;
 }
 
 class ReportWindows : public ::testing::Test {
@@ -186,3 +225,62 @@ TEST_F(ReportWindows, PrinterDestinationPrintsTheCopiesAsAJobTitledRaveReport)
     EXPECT_EQ(bytes.count("/Type /Page\n"), 2);
     EXPECT_TRUE(bytes.contains("/Title (\xfe\xff" + utf16("Rave Report") + ")"));
 }
+
+namespace {
+
+struct PdfRoute {
+    const char* name;
+    bool toPrinter;      // the setup window's destination
+    bool previewPrints;  // in the preview: Print (else Save As PDF)
+};
+
+void PrintTo(const PdfRoute& route, std::ostream* os)
+{
+    *os << route.name;
+}
+
+class LogoInPdf : public ReportWindows, public ::testing::WithParamInterface<PdfRoute> {};
+
+} // namespace
+
+TEST_P(LogoInPdf, KeepsEveryPixelOfItsPicture)
+{
+    const PdfRoute& route = GetParam();
+    const QString output = dir.filePath(QStringLiteral("logo.pdf"));
+    person.printers = {QStringLiteral("Workshop laser")};
+    person.prepare = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(output);
+    };
+    person.on(QStringLiteral("OutputOptions"), [&route](QDialog& w) {
+        ScriptedInteraction::child<QRadioButton>(w, route.toPrinter ? "rbPrinter" : "rbPreview")->setChecked(true);
+        ScriptedInteraction::press(w, "btnOk");
+    });
+    person.on(QStringLiteral("PrintDialog"), [](QDialog& w) { w.accept(); });
+    person.on(QStringLiteral("ReportPreview"), [&](QDialog& w) {
+        if (route.previewPrints) {
+            ScriptedInteraction::press(w, "btnPrint");
+        } else {
+            person.saveAsWith(output, kPdfFilter);
+            ScriptedInteraction::press(w, "btnSaveAs");
+        }
+        w.reject();
+    });
+    system.Execute(job);
+
+    QFile written(output);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<PdfImage> images = imagesOf(written.readAll());
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(images[0].filter, "FlateDecode");
+    const QImage logo = QImage(QStringLiteral(":/reports/VelkoLogo.bmp")).convertToFormat(QImage::Format_RGB888);
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_EQ(images[0].pixels.size(), logo.size());
+    EXPECT_TRUE(images[0].pixels == logo) << "the logo's pixels differ from its picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, LogoInPdf,
+                         ::testing::Values(PdfRoute{"PreviewSaveAs", false, false},
+                                           PdfRoute{"PrinterDestination", true, false},
+                                           PdfRoute{"PreviewPrint", false, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
