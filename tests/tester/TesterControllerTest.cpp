@@ -133,6 +133,32 @@ TEST_F(ControllerTest, HoldsTheBootloaderSilently)
     EXPECT_TRUE(bootloader->writtenReports().isEmpty());
 }
 
+// The bootloader has the tester's ids but speaks another protocol: whatever it sends, even a
+// report that reads like a tester reply the Velko edition would refuse, is traced and nothing
+// else.
+TEST_F(ControllerTest, ReportsOfAHeldBootloaderAreOnlyTraced)
+{
+    const auto bootloader = std::make_shared<sim::SimTester>(QString(device::BootloaderProduct));
+    bus->plugBeforeStart(bootloader);
+    create(/*velko=*/true);
+    waitForPass(0);
+    ASSERT_TRUE(bus->isCheckedOut(*bootloader));
+    for (const char* report : {"KRV52_FUNC|OIL_", "KRV52_OIL_|0025", "KRV52_VERS|120|003", "KRV52_RMLO|00003",
+                               "KRV52_SFUE|0123|0187", "KRV52_COM1|0123|0118|0125|0120|0000|0000", "KRV52_VERS|1x0"}) {
+        SCOPED_TRACE(report);
+        view.calls.clear();
+        simwait::reply(*bootloader, QString::fromLatin1(report));
+        const QString text = QString::fromLatin1(report);
+        EXPECT_EQ(view.calls, QStringList{"trace " + text + QString(64 - text.size(), QChar(0))});
+    }
+    EXPECT_EQ(view.stops, 0);
+    EXPECT_EQ(controller->CurrentFunction(), "OFF");
+    EXPECT_EQ(controller->ActiveScreen(), "OFF");
+    EXPECT_FALSE(controller->PollReady());
+    EXPECT_EQ(controller->LogoNumber(), 0);
+    EXPECT_EQ(controller->TesterFirmwareVersion(), 9999);
+}
+
 TEST_F(ControllerTest, HandshakeFallsBackAfterThreeSecondsAndAgainAfterOne)
 {
     bus->plugBeforeStart(tester);
