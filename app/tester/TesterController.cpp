@@ -5,6 +5,8 @@
 #include "TesterIdentity.h"
 #include "TesterView.h"
 
+#include <chrono>
+
 namespace tester {
 
 namespace {
@@ -13,7 +15,11 @@ const QString kOff = QStringLiteral("OFF");
 } // namespace
 
 TesterController::TesterController(hid::HidDeviceController& bus, TesterView& view, Guard guard, QObject* parent)
-    : QObject(parent), bus_(bus), view_(view), guard_(std::move(guard)), running_(functionTable().size())
+    : QObject(parent), bus_(bus), view_(view), guard_(std::move(guard)), running_(functionTable().size()),
+      clock_([] {
+          const auto now = std::chrono::steady_clock::now().time_since_epoch();
+          return std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+      })
 {
     setObjectName(QStringLiteral("Tester"));
     Timer1.setObjectName(QStringLiteral("Timer1"));

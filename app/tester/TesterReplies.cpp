@@ -33,7 +33,9 @@ void TesterController::HidContDeviceData(const QByteArray& Data)
 void TesterController::dropReply(const QString& why)
 {
     const QString line = QStringLiteral("Reply dropped, ") + why;
-    qWarning().noquote() << line;
+    // A device that floods malformed replies must not flood standard error.
+    if (const std::optional<QString> warning = dropWarnings_.take(line, clock_()))
+        qWarning().noquote() << *warning;
     view_.trace(line);
 }
 

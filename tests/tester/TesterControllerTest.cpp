@@ -22,6 +22,14 @@ namespace {
 
 const QString kWaiting = QStringLiteral("En attente de l'appareil ....");
 
+// The warnings the program writes (to standard error, unless recorded here).
+QStringList recordedWarnings;
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        recordedWarnings << message;
+}
+
 class ControllerTest : public ::testing::Test {
 protected:
     void SetUp() override { text::programFormat().decimalSeparator = QLatin1Char(','); }
@@ -230,6 +238,43 @@ TEST_F(ControllerTest, MalformedHandshakeReplyIsDroppedAndTheHandshakeGoesOn)
     EXPECT_EQ(controller->LogoNumber(), 0);
     EXPECT_EQ(controller->TesterFirmwareVersion(), 9999);
     EXPECT_TRUE(running("Timer3"));
+}
+
+// A device flooding malformed replies: standard error takes one line a second, the next line
+// after the second counts those held back; every dropped reply is still traced.
+TEST_F(ControllerTest, DroppedRepliesWarnAtMostOnceASecond)
+{
+    const QString line = QStringLiteral("Reply dropped, characters 12 to 14 do not read as a number: \"1x0\"");
+    const struct {
+        std::int64_t at;
+        int replies; // one each millisecond from `at` on
+        QStringList written;
+    } steps[] = {
+        {0, 500, {line}},
+        {500, 499, {}},
+        {1000, 1, {line + " (998 more held back since the last one shown)"}},
+        {1999, 1, {}},
+        {5000, 2, {line + " (1 more held back since the last one shown)"}},
+        {6001, 1, {line + " (1 more held back since the last one shown)"}},
+        {9000, 1, {line}},
+    };
+    createRecognised();
+    std::int64_t now = 0;
+    controller->setClock([&now] { return now; });
+    const QByteArray malformed = sim::SimTester::makeReply(QStringLiteral("KRV52_VERS|1x0|004"));
+    recordedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    int replies = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.at);
+        recordedWarnings.clear();
+        now = step.at;
+        for (int i = 0; i < step.replies; ++i, ++now, ++replies)
+            controller->HidContDeviceData(malformed);
+        EXPECT_EQ(recordedWarnings, step.written);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(view.callsOf("trace").count(line), replies);
 }
 
 TEST_F(ControllerTest, FunctionReplySwitchesAndTheValuePollAsksOncePerReading)
