@@ -2,6 +2,7 @@
 // of the version handshake.
 #include "TesterController.h"
 
+#include "HidAccess.h"
 #include "TesterIdentity.h"
 #include "TesterView.h"
 
@@ -74,7 +75,8 @@ void TesterController::lookForTester()
         Timer3.stop();
         view_.clearLog();
         view_.log(kWaiting);
-        view_.showStatus(kWaiting);
+        // A tester that the system does not let the user open is there all the same.
+        view_.showStatus(bus_.LastCheckOutRefused() ? hid::accessDeniedStatus() : kWaiting);
         currentFunction_ = kOff;
         testerConnected_ = false;
         return;
