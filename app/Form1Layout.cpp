@@ -39,9 +39,10 @@ void TForm1::createComponents()
     tester::TesterView& view = *this;
     Tester = std::make_unique<tester::TesterController>(
         HidCont, view, [](const std::function<void()>& handler) { ui::guarded(handler); }, this);
-    // A tester that the system does not let the user open: said on standard error and logged.
+    // A tester that the system does not let the user open: said on standard error and logged,
+    // with the commands that give access.
     connect(&HidCont, &hid::HidDeviceController::OnAccessDenied, this,
-            [this](const QString& path) { LogLine(hid::reportAccessDenied(path, AppDir)); });
+            [this](const QString& path) { LogLine(hid::reportAccessDeniedWithCommands(path, AppDir)); });
 }
 
 void TForm1::createMenu()

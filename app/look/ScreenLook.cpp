@@ -1,6 +1,6 @@
 #include "ScreenLook.h"
 
-#include <QLabel>
+#include "ReadingLabel.h"
 
 namespace look {
 
@@ -12,7 +12,7 @@ QColor colourOf(const tester::Rgb& rgb)
 QLabel* makeLabel(QWidget* parent, const char* name, const char* text, int pixelHeight, Qt::Alignment align,
                   const QRect& geometry)
 {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    auto* label = new ReadingLabel(QString::fromUtf8(text), parent);
     label->setObjectName(QString::fromLatin1(name));
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(pixelHeight);

@@ -20,7 +20,8 @@ inline const QString kReportFamily = QStringLiteral("Arial");
 
 QColor colourOf(const tester::Rgb& rgb);
 
-// A reading label: Tahoma of the given pixel height, in the screens' blue.
+// A reading label: Tahoma of the given pixel height, in the screens' blue; a text wider than
+// the label keeps its start in view.
 QLabel* makeLabel(QWidget* parent, const char* name, const char* text, int pixelHeight, Qt::Alignment align,
                   const QRect& geometry);
 

@@ -2,8 +2,11 @@
 // of the version handshake.
 #include "TesterController.h"
 
+#include "HidAccess.h"
 #include "TesterIdentity.h"
 #include "TesterView.h"
+
+#include <chrono>
 
 namespace tester {
 
@@ -13,7 +16,11 @@ const QString kOff = QStringLiteral("OFF");
 } // namespace
 
 TesterController::TesterController(hid::HidDeviceController& bus, TesterView& view, Guard guard, QObject* parent)
-    : QObject(parent), bus_(bus), view_(view), guard_(std::move(guard)), running_(functionTable().size())
+    : QObject(parent), bus_(bus), view_(view), guard_(std::move(guard)), running_(functionTable().size()),
+      clock_([] {
+          const auto now = std::chrono::steady_clock::now().time_since_epoch();
+          return std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+      })
 {
     setObjectName(QStringLiteral("Tester"));
     Timer1.setObjectName(QStringLiteral("Timer1"));
@@ -68,7 +75,8 @@ void TesterController::lookForTester()
         Timer3.stop();
         view_.clearLog();
         view_.log(kWaiting);
-        view_.showStatus(kWaiting);
+        // A tester that the system does not let the user open is there all the same.
+        view_.showStatus(bus_.LastCheckOutRefused() ? hid::accessDeniedStatus() : kWaiting);
         currentFunction_ = kOff;
         testerConnected_ = false;
         return;

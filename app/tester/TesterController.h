@@ -5,12 +5,14 @@
 #include "PollTimer.h"
 #include "Protocol.h"
 #include "TesterSettings.h"
+#include "WarningLimit.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -58,6 +60,9 @@ public:
     void setServerFirmwareVersion(qint32 version) { serverFirmwareVersion_ = version; }
     // At shutdown: a recognised tester goes back to the bus.
     void releaseTester();
+    // The clock that bounds the warnings of dropped replies (milliseconds, never going back);
+    // the system's steady clock unless set.
+    void setClock(std::function<std::int64_t()> nowMs) { clock_ = std::move(nowMs); }
 
     // --- State -----------------------------------------------------------------------------
     hid::HidDevice* TesterDevice() const { return testerDevice_; }
@@ -118,6 +123,8 @@ private:
     qint32 serverFirmwareVersion_ = 0;
     std::vector<Running> running_; // by row of the function table
     std::array<double, 6> cylinderValues_{};
+    WarningLimit dropWarnings_;
+    std::function<std::int64_t()> clock_;
 
     // The output report: byte 0 is the report id, never written.
     std::array<quint8, OutputReportSize> outputReport_{};

@@ -21,6 +21,10 @@ QString format(const char* pattern, long double value)
 
 void TesterController::HidContDeviceData(const QByteArray& Data)
 {
+    // A held device that is not the tester (its bootloader) speaks another protocol: its
+    // reports are traced and match no code.
+    if (!testerConnected_)
+        return view_.trace(replyText(Data));
     const Reply reply = readReply(Data);
     view_.trace(reply.text);
     std::visit([&](const auto& content) { onReply(content, reply.malformed); }, reply.content);
@@ -29,7 +33,9 @@ void TesterController::HidContDeviceData(const QByteArray& Data)
 void TesterController::dropReply(const QString& why)
 {
     const QString line = QStringLiteral("Reply dropped, ") + why;
-    qWarning().noquote() << line;
+    // A device that floods malformed replies must not flood standard error.
+    if (const std::optional<QString> warning = dropWarnings_.take(line, clock_()))
+        qWarning().noquote() << *warning;
     view_.trace(line);
 }
 

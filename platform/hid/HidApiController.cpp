@@ -208,6 +208,7 @@ void HidApiController::scan(bool always)
 bool HidApiController::CheckOutByID(HidDevice*& device, quint16 vendorId, quint16 productId)
 {
     device = nullptr;
+    setLastCheckOutRefused(false);
     for (InterfaceInfo& info : enumerate(vendorId, productId)) {
         const bool handedOut = std::any_of(impl_->held.begin(), impl_->held.end(), [&](const auto& held) {
             return held->plugged_ && held->path() == info.path;
@@ -219,8 +220,10 @@ bool HidApiController::CheckOutByID(HidDevice*& device, quint16 vendorId, quint1
         errno = 0;
         hid_device* writeHandle = hid_open_path(info.path.c_str());
         if (!writeHandle) {
-            if (accessRefused(info.path, errno))
+            if (accessRefused(info.path, errno)) {
+                setLastCheckOutRefused(true);
                 reportRefused(info.path);
+            }
             continue;
         }
         impl_->refused.erase(info.path);

@@ -34,6 +34,10 @@ public:
     // nullptr. Safe while the reader is waiting for the main thread. The interface, if still
     // present, can be handed out again.
     virtual void CheckIn(HidDevice*& device) = 0;
+    // Whether the last CheckOutByID met an interface with the asked ids that the system
+    // refused to open for lack of access; asked anew by each check-out, while OnAccessDenied
+    // is raised only once for each appearance.
+    bool LastCheckOutRefused() const { return lastCheckOutRefused_; }
 
 signals:
     void OnDeviceChange();
@@ -41,6 +45,7 @@ signals:
     void OnAccessDenied(const QString& path);
 
 protected:
+    void setLastCheckOutRefused(bool refused) { lastCheckOutRefused_ = refused; }
     // Raises OnDeviceChange unless a handler of it is running (then the notice is dropped).
     void raiseDeviceChange()
     {
@@ -53,6 +58,7 @@ protected:
 
 private:
     bool inDeviceChange_ = false;
+    bool lastCheckOutRefused_ = false;
 };
 
 } // namespace hid

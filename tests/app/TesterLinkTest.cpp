@@ -189,6 +189,32 @@ TEST_F(Form1Test, DeviceWithTheIdsButOtherStringsIsHeldSilently)
     }
 }
 
+// A held bootloader whose reports read like tester replies: they reach the log and nothing
+// else, so no screen comes up and the Velko edition does not stop on a refused logo number.
+TEST_F(Form1Test, ReportsOfAHeldBootloaderChangeNoScreenAndDoNotEndTheProgram)
+{
+    tester = std::make_shared<SimTester>(device::BootloaderProduct);
+    createVelkoForm();
+    waitForFirstPass();
+    plugTester();
+    ASSERT_TRUE(bus.isCheckedOut(*tester));
+    reply("KRV52_FUNC|OIL_");
+    EXPECT_TRUE(logHas("KRV52_FUNC|OIL_"));
+    EXPECT_EQ(visibleScreens(), QStringList{});
+    EXPECT_EQ(label("lblFuncion"), "OFF");
+    EXPECT_EQ(visibleSavedButtons(), 0);
+    form->Timer2Timer();
+    EXPECT_TRUE(tester->writtenReports().isEmpty());
+
+    EXPECT_EXIT(
+        {
+            reply("KRV52_VERS|120|003");
+            std::_Exit(boxes.isEmpty() && logHas("KRV52_VERS|120|003") ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(form->statusPanelText(0), kWaiting);
+}
+
 TEST_F(Form1Test, OutputReportLengthComesFromTheDeviceAndNeverExceedsTheBuffer)
 {
     struct Case {

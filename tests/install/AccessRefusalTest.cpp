@@ -1,5 +1,6 @@
 // A tester on the bus that the system refuses to open for the user: both windows, over the
-// real HID controller and a fake hidapi, say so once on standard error and in their log.
+// real HID controller and a fake hidapi, say so once on standard error and in their log; the
+// main window also in its status bar, as long as the refusal holds.
 #include "EventWait.h"
 #include "FakeHidApi.h"
 #include "HidApiController.h"
@@ -8,6 +9,7 @@
 #include "TPrincipal.h"
 #include "TesterIdentity.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -45,15 +47,26 @@ protected:
         return lines;
     }
 
-    // The line that names the node and the rule in the program folder.
-    QString expectedLine() const
+    QString rule() const { return dir.filePath(QStringLiteral("70-quorvex-tester.rules")); }
+    // The flasher's line: it names the node and the rule in the program folder.
+    QString flasherLine() const
     {
         return QStringLiteral("No access to the tester at /dev/hidraw7: the system refuses to open it. Install the "
                               "udev rule %1 into /etc/udev/rules.d (see README), then plug the tester in again.")
-            .arg(dir.filePath(QStringLiteral("70-quorvex-tester.rules")));
+            .arg(rule());
+    }
+    // The main window's line: it names the commands, with the rule's path quoted for the shell
+    // (the program folder holds a blank).
+    QString mainWindowLine() const
+    {
+        return QStringLiteral("No access to the tester at /dev/hidraw7: the system refuses to open it. To give this "
+                              "user access, run: sudo install -m 644 '%1' /etc/udev/rules.d/ ; sudo udevadm control "
+                              "--reload-rules ; sudo udevadm trigger --subsystem-match=hidraw ; then plug the tester "
+                              "in again.")
+            .arg(rule());
     }
 
-    QTemporaryDir dir;
+    QTemporaryDir dir{QDir::temp().filePath(QStringLiteral("tarnvale refusal-XXXXXX"))};
     MessageBoxRecorder boxes;
 };
 
@@ -64,17 +77,27 @@ TEST_F(AccessRefusalTest, MainWindowSaysItOnceAfterItsWaitingLine)
     options.executablePath = dir.filePath(QStringLiteral("Tarnvale.exe"));
     TForm1 form(controller, options);
     const auto refusalsLogged = [&] { return occurrences(form.logLines(), QStringLiteral("/dev/hidraw7")); };
+    const QString refused =
+        QStringLiteral("No access to the tester: install its udev rule as root (commands on standard error), then "
+                       "plug it in again");
     ASSERT_TRUE(waitFor([&] { return refusalsLogged() == 1; }));
-    EXPECT_EQ(form.logLines(), (QStringList{QStringLiteral("En attente de l'appareil ...."), expectedLine()}));
+    EXPECT_EQ(form.logLines(), (QStringList{QStringLiteral("En attente de l'appareil ...."), mainWindowLine()}));
+    EXPECT_EQ(form.statusPanelText(0), refused);
 
-    // The next pass clears the log, as every pass without a tester does; nothing is said again.
+    // The next pass clears the log, as every pass without a tester does; nothing is said again,
+    // and the status bar keeps the refusal.
     fakehid::plug("mouse", 0x046D, 0xC077, "Mouse", "Maker");
     ASSERT_TRUE(waitFor([&] { return refusalsLogged() == 0; }));
     pumpFor(700);
     EXPECT_EQ(form.logLines(), QStringList{QStringLiteral("En attente de l'appareil ....")});
-    EXPECT_EQ(refusalsOnStandardError(), QStringList{expectedLine()});
-    EXPECT_EQ(form.statusPanelText(0), "En attente de l'appareil ....");
+    EXPECT_EQ(refusalsOnStandardError(), QStringList{mainWindowLine()});
+    EXPECT_EQ(form.statusPanelText(0), refused);
     EXPECT_TRUE(boxes.boxes.empty());
+
+    // The refused tester leaves: the refusal is over.
+    fakehid::unplug("/dev/hidraw7");
+    ASSERT_TRUE(waitFor([&] { return form.statusPanelText(0) != refused; }));
+    EXPECT_EQ(form.statusPanelText(0), "En attente de l'appareil ....");
 }
 
 TEST_F(AccessRefusalTest, FlasherSaysItOnceWhileItWaits)
@@ -87,9 +110,9 @@ TEST_F(AccessRefusalTest, FlasherSaysItOnceWhileItWaits)
     fakehid::plug("mouse", 0x046D, 0xC077, "Mouse", "Maker");
     ASSERT_TRUE(waitFor([&] { return occurrences(log(), QStringLiteral("Esperando dispositivo ....")) == 2; }));
     pumpFor(700);
-    EXPECT_EQ(log(), (QStringList{QStringLiteral("Esperando dispositivo ...."), expectedLine(),
+    EXPECT_EQ(log(), (QStringList{QStringLiteral("Esperando dispositivo ...."), flasherLine(),
                                   QStringLiteral("Esperando dispositivo ....")}));
-    EXPECT_EQ(refusalsOnStandardError(), QStringList{expectedLine()});
+    EXPECT_EQ(refusalsOnStandardError(), QStringList{flasherLine()});
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -22,6 +22,14 @@ namespace {
 
 const QString kWaiting = QStringLiteral("En attente de l'appareil ....");
 
+// The warnings the program writes (to standard error, unless recorded here).
+QStringList recordedWarnings;
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        recordedWarnings << message;
+}
+
 class ControllerTest : public ::testing::Test {
 protected:
     void SetUp() override { text::programFormat().decimalSeparator = QLatin1Char(','); }
@@ -133,6 +141,32 @@ TEST_F(ControllerTest, HoldsTheBootloaderSilently)
     EXPECT_TRUE(bootloader->writtenReports().isEmpty());
 }
 
+// The bootloader has the tester's ids but speaks another protocol: whatever it sends, even a
+// report that reads like a tester reply the Velko edition would refuse, is traced and nothing
+// else.
+TEST_F(ControllerTest, ReportsOfAHeldBootloaderAreOnlyTraced)
+{
+    const auto bootloader = std::make_shared<sim::SimTester>(QString(device::BootloaderProduct));
+    bus->plugBeforeStart(bootloader);
+    create(/*velko=*/true);
+    waitForPass(0);
+    ASSERT_TRUE(bus->isCheckedOut(*bootloader));
+    for (const char* report : {"KRV52_FUNC|OIL_", "KRV52_OIL_|0025", "KRV52_VERS|120|003", "KRV52_RMLO|00003",
+                               "KRV52_SFUE|0123|0187", "KRV52_COM1|0123|0118|0125|0120|0000|0000", "KRV52_VERS|1x0"}) {
+        SCOPED_TRACE(report);
+        view.calls.clear();
+        simwait::reply(*bootloader, QString::fromLatin1(report));
+        const QString text = QString::fromLatin1(report);
+        EXPECT_EQ(view.calls, QStringList{"trace " + text + QString(64 - text.size(), QChar(0))});
+    }
+    EXPECT_EQ(view.stops, 0);
+    EXPECT_EQ(controller->CurrentFunction(), "OFF");
+    EXPECT_EQ(controller->ActiveScreen(), "OFF");
+    EXPECT_FALSE(controller->PollReady());
+    EXPECT_EQ(controller->LogoNumber(), 0);
+    EXPECT_EQ(controller->TesterFirmwareVersion(), 9999);
+}
+
 TEST_F(ControllerTest, HandshakeFallsBackAfterThreeSecondsAndAgainAfterOne)
 {
     bus->plugBeforeStart(tester);
@@ -204,6 +238,43 @@ TEST_F(ControllerTest, MalformedHandshakeReplyIsDroppedAndTheHandshakeGoesOn)
     EXPECT_EQ(controller->LogoNumber(), 0);
     EXPECT_EQ(controller->TesterFirmwareVersion(), 9999);
     EXPECT_TRUE(running("Timer3"));
+}
+
+// A device flooding malformed replies: standard error takes one line a second, the next line
+// after the second counts those held back; every dropped reply is still traced.
+TEST_F(ControllerTest, DroppedRepliesWarnAtMostOnceASecond)
+{
+    const QString line = QStringLiteral("Reply dropped, characters 12 to 14 do not read as a number: \"1x0\"");
+    const struct {
+        std::int64_t at;
+        int replies; // one each millisecond from `at` on
+        QStringList written;
+    } steps[] = {
+        {0, 500, {line}},
+        {500, 499, {}},
+        {1000, 1, {line + " (998 more held back since the last one shown)"}},
+        {1999, 1, {}},
+        {5000, 2, {line + " (1 more held back since the last one shown)"}},
+        {6001, 1, {line + " (1 more held back since the last one shown)"}},
+        {9000, 1, {line}},
+    };
+    createRecognised();
+    std::int64_t now = 0;
+    controller->setClock([&now] { return now; });
+    const QByteArray malformed = sim::SimTester::makeReply(QStringLiteral("KRV52_VERS|1x0|004"));
+    recordedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    int replies = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.at);
+        recordedWarnings.clear();
+        now = step.at;
+        for (int i = 0; i < step.replies; ++i, ++now, ++replies)
+            controller->HidContDeviceData(malformed);
+        EXPECT_EQ(recordedWarnings, step.written);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(view.callsOf("trace").count(line), replies);
 }
 
 TEST_F(ControllerTest, FunctionReplySwitchesAndTheValuePollAsksOncePerReading)
