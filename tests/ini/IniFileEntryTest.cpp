@@ -65,15 +65,7 @@ protected:
         case Entry::LinkToDevZero: linkTo(QStringLiteral("/dev/zero")); break;
         case Entry::PastTheBound: writePadded(kEdition, files::SettingsFileMaxBytes + 1); break;
         case Entry::AtTheBound: writePadded(kEdition, files::SettingsFileMaxBytes); break;
-        case Entry::LinkToRegularFile: {
-            const QString target = folder_.filePath(QStringLiteral("target.ini"));
-            QFile file(target);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(kEdition);
-            file.close();
-            linkTo(target);
-            break;
-        }
+        case Entry::LinkToRegularFile: writeBehindALink(kEdition); break;
         }
     }
 

@@ -33,14 +33,11 @@ TEST_P(IniOwner, ASaveKeepsTheFilesOwnerGroupAndPermissions)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root may give a file to another user";
-    const QString written = GetParam().throughLink ? folder_.filePath(QStringLiteral("target.ini")) : path();
-    {
-        QFile file(written);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[OEM]\r\nOEM=Velko\r\n");
-    }
+    const QString written = GetParam().throughLink ? linkTarget() : path();
     if (GetParam().throughLink)
-        linkTo(written);
+        writeBehindALink("[OEM]\r\nOEM=Velko\r\n");
+    else
+        writeFile("[OEM]\r\nOEM=Velko\r\n");
     const QByteArray name = QFile::encodeName(written);
     ASSERT_EQ(::chown(name.constData(), kOwner, kGroup), 0);
     ASSERT_EQ(::chmod(name.constData(), GetParam().mode), 0);

@@ -39,6 +39,17 @@ protected:
     // A symbolic link at the file's path to `target`.
     void linkTo(const QString& target) const { ASSERT_TRUE(QFile::link(target, path())); }
 
+    // Where the link of writeBehindALink() leads.
+    QString linkTarget() const { return folder_.filePath(QStringLiteral("target.ini")); }
+    // `bytes` as a regular file beside the settings file, which is a link to it.
+    void writeBehindALink(const QByteArray& bytes) const
+    {
+        QFile file(linkTarget());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        linkTo(linkTarget());
+    }
+
     // A FIFO at the file's path, which lets a reader that waits in its open go after a while.
     const WatchedFifo& makeFifo() { return fifo_.emplace(path()); }
 
