@@ -20,6 +20,9 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <QWindow>
+#include <QtDebug>
+
+#include <optional>
 
 TForm1::TForm1(hid::HidDeviceController& hidCont, const Form1Options& options, QWidget* parent)
     : QMainWindow(parent), HidCont(hidCont), options_(options)
@@ -88,7 +91,13 @@ void TForm1::placeScreens()
 
 void TForm1::readEdition()
 {
-    OemBrand = settingsFile().edition();
+    const TesterSettings settings = settingsFile();
+    if (const std::optional<QString> refusal = settings.refusal()) {
+        const QString line = QStringLiteral("Settings not read, defaults used: ") + *refusal;
+        qWarning().noquote() << line;
+        LogLine(line);
+    }
+    OemBrand = settings.edition();
     Tester->setEdition(OemBrand);
     if (OemBrand == TesterSettings::Edition::Velko)
         showPicture(imgTester, QStringLiteral("Velko_OFF"));

@@ -221,6 +221,9 @@ private:
     void FormActivate();
     void setProgramVersion();
     void placeScreens();
+    // The edition from the settings file. A settings file that is there but is not used (not a
+    // regular file, or far too large) is named once here, in the log and on standard error: its
+    // details and update settings read as empty for the whole run.
     void readEdition();
 
     // Shutdown steps of the updates: end an open connection (deleting a downloaded executable),

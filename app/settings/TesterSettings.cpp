@@ -59,6 +59,11 @@ void restrictToOwner(const QString& path)
 
 TesterSettings::TesterSettings(const QString& programDir) : file_(programDir + QStringLiteral("Tester.ini")) {}
 
+std::optional<QString> TesterSettings::refusal() const
+{
+    return file_.Refusal();
+}
+
 TesterSettings::Edition TesterSettings::edition() const
 {
     const QString brand = file_.ReadString(QStringLiteral("OEM"), QStringLiteral("OEM"), QString());

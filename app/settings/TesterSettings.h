@@ -6,13 +6,14 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 // The main program's settings file, "Tester.ini" in the program folder: the edition, the
 // customer's and the workshop's details that every report carries, and the update server.
 // Every call reads or writes the file itself (a read once, a write key by key), and nothing is
 // cached, so any number of these objects for one folder see the same values. Main thread only.
 // A write that the file system refuses throws ini::WriteError, whose text is "Unable to write
-// to " and the full path.
+// to " and the full path. Only a regular file within its bound is used (see refusal()).
 class TesterSettings {
 public:
     // One build serves the maker's own edition and the Velko edition.
@@ -38,6 +39,12 @@ public:
 
     // The full path of the file.
     const QString& path() const { return file_.FileName(); }
+
+    // Why the file is not used although something stands at its path: it is not a regular file
+    // (a FIFO, a device, a folder) or is larger than a settings file can be. Every read then gives
+    // the defaults and every write throws ini::WriteError, changing nothing. The text names the
+    // path; std::nullopt when the file is used or is missing.
+    std::optional<QString> refusal() const;
 
     // The key OEM of section OEM: exactly "Velko", letter case included, selects the Velko
     // edition; any other value, an empty or missing one and a missing file the own edition.

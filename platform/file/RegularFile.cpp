@@ -25,7 +25,7 @@ QString shown(const QString& path)
 
 [[noreturn]] void fail(Kind kind, const QString& path, const QString& why)
 {
-    throw FileReadError(kind, shown(path) + QStringLiteral(": ") + why);
+    throw FileReadError(kind, shown(path), why);
 }
 
 [[noreturn]] void tooLarge(const QString& path, qint64 maxBytes)
@@ -50,7 +50,12 @@ struct Descriptor {
 } // namespace
 
 FileReadError::FileReadError(Kind kind, const QString& message)
-    : std::runtime_error(message.toStdString()), kind_(kind)
+    : std::runtime_error(message.toStdString()), kind_(kind), reason_(message)
+{
+}
+
+FileReadError::FileReadError(Kind kind, const QString& path, const QString& reason)
+    : std::runtime_error((path + QStringLiteral(": ") + reason).toStdString()), kind_(kind), reason_(reason)
 {
 }
 

@@ -21,11 +21,16 @@ public:
         Unreadable, // no access, or the read failed
     };
     FileReadError(Kind kind, const QString& message);
+    // The message is the path, ": " and the reason.
+    FileReadError(Kind kind, const QString& path, const QString& reason);
     Kind kind() const { return kind_; }
     QString message() const { return QString::fromUtf8(what()); }
+    // Why, without the path ("not a regular file"); the whole message when given as one.
+    const QString& reason() const { return reason_; }
 
 private:
     Kind kind_;
+    QString reason_;
 };
 
 // True when a regular file stands at `path` (with Links::Follow, also when a link there ends

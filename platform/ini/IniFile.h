@@ -10,16 +10,23 @@ namespace ini {
 
 class IniDocument;
 
-// A write that the file system refused; the text is "Unable to write to " and the full path.
+// A write that the file system refused; the text is "Unable to write to " and the full path,
+// followed by ": " and the reason where the file is there but no settings file.
 class WriteError : public std::runtime_error {
 public:
     explicit WriteError(const QString& path);
+    WriteError(const QString& path, const QString& reason);
     QString message() const;
 };
 
 // A settings file with the rules of the Windows profile-string functions, bound to one full
 // path. Every call reads or writes the file itself: nothing is cached, so any object bound to
 // the same path sees the same values. Not for use from several threads at once.
+//
+// The file: only a regular file is read, a link being followed to it, and only up to
+// files::SettingsFileMaxBytes; it is opened without waiting, so a FIFO or a device at the path
+// never blocks the caller. Anything else at the path (a FIFO, a device, a folder, a larger file)
+// reads as a missing file and is never written: Refusal() tells why.
 //
 // Reading: section and key names match without regard to case and with surrounding blanks
 // ignored; a missing file, section or key (or an unreadable file) gives the default; the value
@@ -35,7 +42,8 @@ public:
 // byte of a UTF-16LE file that a line is added after is written as the U+FFFD it reads as, so
 // the added line keeps to whole units. A new file is
 // UTF-8 without a mark. The new contents replace the file in one step, so a failed write leaves
-// it as it was.
+// it as it was; the new file keeps the old one's permissions, and its owner and group where the
+// program may set them. A write whose file would grow past the bound is refused.
 class IniFile {
 public:
     static constexpr int MaxValueLength = 2047;
@@ -53,6 +61,11 @@ public:
     // A value is written up to its first line break. Throws WriteError when the file cannot be
     // read back or written.
     void WriteString(const QString& section, const QString& ident, const QString& value);
+
+    // Why the file is not used although something stands at its path: it is not a regular file,
+    // or it is larger than the bound. The text names the path. std::nullopt for a regular file
+    // within the bound, for a missing one and for one that cannot be read (no access).
+    std::optional<QString> Refusal() const;
 
 private:
     QString fileName_;

@@ -2,9 +2,11 @@
 #include "Form1Fixture.h"
 
 #include "CaseName.h"
+#include "FileBounds.h"
 #include "GradientGroupBox.h"
 #include "ProgramVersion.h"
 #include "TextFormat.h"
+#include "WatchedFifo.h"
 #include "setup/TForm2.h"
 #include "setup/TForm3.h"
 
@@ -13,10 +15,13 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <optional>
 
 namespace {
 QString pictureOf(const QLabel* image)
@@ -143,6 +148,38 @@ INSTANTIATE_TEST_SUITE_P(Oem, EditionTest,
                                            EditionCase{"VelkoInSmallLetters", "velko", Own, "Orskad_OFF", "Orskad_ON"},
                                            EditionCase{"VelkoInCapitals", "VELKO", Own, "Orskad_OFF", "Orskad_ON"},
                                            EditionCase{"Empty", "", Own, "Orskad_OFF", "Orskad_ON"}),
+                         CaseName());
+
+// Something stands at the settings file's path that is no settings file.
+struct UnusedSettingsCase {
+    const char* name;
+    bool fifo; // else a file larger than the bound
+    const char* reason;
+};
+
+class UnusedSettingsTest : public Form1Test, public ::testing::WithParamInterface<UnusedSettingsCase> {};
+
+TEST_P(UnusedSettingsTest, StartsAtOnceInTheOwnEditionAndSaysWhyOnce)
+{
+    ASSERT_EQ(files::SettingsFileMaxBytes, 1024 * 1024) << "the reasons name the bound";
+    const QString path = dir.filePath(QStringLiteral("Tester.ini"));
+    std::optional<WatchedFifo> fifo;
+    if (GetParam().fifo)
+        fifo.emplace(path);
+    else
+        writeSettings("[OEM]\r\nOEM=Velko\r\n;" + QByteArray(files::SettingsFileMaxBytes, 'x'));
+    createForm(false);
+    EXPECT_FALSE(fifo && fifo->waited()) << "the start waited in the open of the FIFO";
+    EXPECT_EQ(form->oemBrand(), Own);
+    EXPECT_EQ(form->logLines(), QStringList({QStringLiteral("Memo1"),
+                                             QStringLiteral("Settings not read, defaults used: ") +
+                                                 QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                                                 QString::fromLatin1(GetParam().reason)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, UnusedSettingsTest,
+                         ::testing::Values(UnusedSettingsCase{"Fifo", true, "not a regular file"},
+                                           UnusedSettingsCase{"PastTheBound", false, "larger than 1048576 bytes"}),
                          CaseName());
 
 TEST_F(Form1Test, CloseDeletesTheTemporaryFilesAndGivesTheTesterBack)

@@ -33,14 +33,15 @@ struct ErrorCase {
     const char* name;
     Obstacle obstacle;
     bool needsPermissions; // root ignores file permissions
+    const char* reason;    // after the path, where something stands there that is no settings file
 };
 
 const ErrorCase errorCases[] = {
-    {"MissingFolder", Obstacle::MissingFolder, false},
-    {"FolderIsAFile", Obstacle::FolderIsAFile, false},
-    {"FileIsAFolder", Obstacle::FileIsAFolder, false},
-    {"ReadOnlyFile", Obstacle::ReadOnlyFile, true},
-    {"ReadOnlyFolder", Obstacle::ReadOnlyFolder, true},
+    {"MissingFolder", Obstacle::MissingFolder, false, ""},
+    {"FolderIsAFile", Obstacle::FolderIsAFile, false, ""},
+    {"FileIsAFolder", Obstacle::FileIsAFolder, false, ": not a regular file"},
+    {"ReadOnlyFile", Obstacle::ReadOnlyFile, true, ""},
+    {"ReadOnlyFolder", Obstacle::ReadOnlyFolder, true, ""},
 };
 
 class IniWriteError : public IniFixture, public ::testing::WithParamInterface<ErrorCase> {};
@@ -78,7 +79,7 @@ TEST_P(IniWriteError, NamesTheFullPath)
         break;
     }
 
-    EXPECT_EQ(failedWrite(target), "Unable to write to " + target);
+    EXPECT_EQ(failedWrite(target), "Unable to write to " + target + QString::fromLatin1(GetParam().reason));
 
     if (GetParam().obstacle == Obstacle::ReadOnlyFile) {
         QFile file(target);

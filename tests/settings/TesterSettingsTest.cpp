@@ -1,7 +1,10 @@
 #include "TesterSettings.h"
 
 #include "CaseName.h"
+#include "FileBounds.h"
 #include "IniFixture.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -72,5 +75,59 @@ TEST_P(TesterSettingsPort, IsTheFtpPortUnlessGiven)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TesterSettingsPort, ::testing::ValuesIn(portCases),
                          CaseName());
+
+// What stands at the settings file's path, and whether the program uses it.
+enum class Entry { Missing, Regular, LinkToRegularFile, Fifo, LinkToDevZero, PastTheBound };
+
+struct EntryCase {
+    const char* name;
+    Entry entry;
+    const char* refusal; // after the path; nullptr: used, or missing
+};
+
+const EntryCase entryCases[] = {
+    {"Missing", Entry::Missing, nullptr},
+    {"Regular", Entry::Regular, nullptr},
+    {"LinkToRegularFile", Entry::LinkToRegularFile, nullptr},
+    {"Fifo", Entry::Fifo, "not a regular file"},
+    {"LinkToDevZero", Entry::LinkToDevZero, "not a regular file"},
+    {"PastTheBound", Entry::PastTheBound, "larger than 1048576 bytes"},
+};
+
+const QByteArray kEverySetting = "[OEM]\r\nOEM=Velko\r\n[Customer_Details]\r\nVIN=WAUZZZ\r\n"
+                                 "[Update_Server]\r\nHost=ftp.example.com\r\nPort=2121\r\nUser=shop\r\nPassword=secret\r\n";
+
+class TesterSettingsEntry : public SettingsFixture, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(TesterSettingsEntry, OnlyARegularFileWithinTheBoundIsUsed)
+{
+    ASSERT_EQ(files::SettingsFileMaxBytes, 1024 * 1024) << "the reasons name the bound";
+    const bool used = GetParam().entry == Entry::Regular || GetParam().entry == Entry::LinkToRegularFile;
+    switch (GetParam().entry) {
+    case Entry::Missing: break;
+    case Entry::Regular: writeFile(kEverySetting); break;
+    case Entry::LinkToRegularFile: writeBehindALink(kEverySetting); break;
+    case Entry::Fifo: makeFifo(); break;
+    case Entry::LinkToDevZero: linkTo(QStringLiteral("/dev/zero")); break;
+    case Entry::PastTheBound: writePadded(kEverySetting, files::SettingsFileMaxBytes + 1); break;
+    }
+
+    const TesterSettings settings(programDir());
+    EXPECT_EQ(settings.edition(), used ? Velko : Own);
+    EXPECT_EQ(settings.details()[std::size_t(TesterSettings::Detail::Vin)], used ? "WAUZZZ" : "");
+    const TesterSettings::UpdateServer server = settings.updateServer();
+    EXPECT_EQ(server.host, used ? "ftp.example.com" : "");
+    EXPECT_EQ(server.port, used ? 2121 : 21);
+    EXPECT_EQ(server.user, used ? "shop" : "");
+    EXPECT_EQ(server.password, used ? "secret" : "");
+    const std::optional<QString> expected =
+        GetParam().refusal ? std::optional(QDir::toNativeSeparators(settings.path()) + QStringLiteral(": ") +
+                                           QString::fromLatin1(GetParam().refusal))
+                           : std::nullopt;
+    EXPECT_EQ(settings.refusal(), expected);
+    EXPECT_FALSE(fifo_ && fifo_->waited()) << "a read waited in the open of the FIFO";
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, TesterSettingsEntry, ::testing::ValuesIn(entryCases), CaseName());
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "GuardedApplication.h"
 #include "MessageBoxRecorder.h"
 #include "PromptEdit.h"
+#include "WatchedFifo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -279,6 +284,27 @@ TEST_P(DetailsDialogTest, RefusedWriteShowsTheErrorAndKeepsTheDialogOpen)
     button(*dialog, "btnSetupSave")->click();
     EXPECT_EQ(readFile(), sectionText(GetParam(), values));
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// A FIFO in place of the settings file neither holds the dialog at creation nor is replaced by Save.
+TEST_P(DetailsDialogTest, FifoForTheFileShowsThePromptsAndSaveSaysWhyAndLeavesIt)
+{
+    const WatchedFifo fifo(iniPath());
+    MessageBoxRecorder recorder;
+    const auto dialog = create();
+    EXPECT_EQ(shown(*dialog), Values{});
+    showActive(*dialog);
+    type(*dialog, typed);
+    button(*dialog, "btnSetupSave")->click();
+    EXPECT_FALSE(fifo.waited()) << "the dialog waited in the open of the FIFO";
+
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].text, "Unable to write to " + iniPath() + ": not a regular file.");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(shown(*dialog), typed);
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(iniPath()).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 #endif
 
