@@ -14,6 +14,11 @@ namespace {
 using Kind = FirmwareImageError::Kind;
 
 constexpr int kMinimumLineLength = 9; // start code, count, address and type
+// Record types: data, end of file, extended linear address; 02, 03 and 05 are ignored.
+constexpr quint32 kDataRecord = 0x00;
+constexpr quint32 kEndRecord = 0x01;
+constexpr quint32 kUpperAddressRecord = 0x04;
+constexpr quint32 kLastRecordType = 0x05;
 constexpr quint8 kJumpToBootloader[6] = {0x00, 0x40, 0x04, 0x05, 0x00, 0x00}; // goto 0x54000
 
 QString hex8(quint32 value)
@@ -83,9 +88,10 @@ QLatin1StringView nextLine(QLatin1StringView text, qsizetype& start)
     return line;
 }
 
-// Pass 1: every line of the file; the end record does not stop it. The count and the address
-// of every line that is cut are converted, and the upper half of each type "04" record, so a
-// line that is not a record is refused here, before anything is erased. Returns the byte total.
+// Pass 1: every line of the file; the end record does not stop it. The count, the address and
+// the type of every line that is cut are converted, and the upper half of each type "04"
+// record, so a line that is not a record is refused here, before anything is erased. Returns
+// the byte total.
 quint64 countRecords(QLatin1StringView text, std::vector<DataRecord>& records)
 {
     quint32 upper = 0;
@@ -100,16 +106,31 @@ quint64 countRecords(QLatin1StringView text, std::vector<DataRecord>& records)
             continue;
         const quint32 count = hexField(line.sliced(1, 2), lineNumber, "byte count");
         const quint32 address = hexField(line.sliced(3, 4), lineNumber, "address");
-        const QLatin1StringView type = line.sliced(7, 2);
-        if (type == QLatin1StringView("04")) {
+        // A type outside 00 to 05 may be a damaged data record: taking it as ignored would
+        // flash an image with bytes missing.
+        const QLatin1StringView typeField = line.sliced(7, 2);
+        const quint32 type = hexField(typeField, lineNumber, "record type");
+        if (type > kLastRecordType)
+            conversionError(lineNumber, QStringLiteral("the record type \"%1\" is not one of 00 to 05")
+                                            .arg(typeField.toString()));
+        if (type == kUpperAddressRecord) {
             upper = hexField(line.mid(9, 4), lineNumber, "upper half of the address");
-        } else if (type == QLatin1StringView("01")) {
+        } else if (type == kEndRecord) {
             endSeen = true;
-        } else if (type == QLatin1StringView("00")) {
+        } else if (type == kDataRecord) {
             // The upper half's digits followed by the address field's four.
             const quint32 byteAddress = upper << 16 | address;
             if (byteAddress >= FirmwareImage::Boundary)
                 continue;
+            // Pass 2 stores the records before the end record: a count beyond its line's data
+            // is that line's error, found before the coverage is looked at.
+            const qsizetype dataCharacters = std::max<qsizetype>(0, line.size() - 11);
+            if (!endSeen && qsizetype(2 * count) > dataCharacters)
+                conversionError(lineNumber,
+                                QStringLiteral("the byte count %1 needs %2 data characters, the line has %3")
+                                    .arg(count)
+                                    .arg(2 * count)
+                                    .arg(dataCharacters));
             total += count;
             records.push_back({line, lineNumber, byteAddress, count, !endSeen});
         }
@@ -145,17 +166,13 @@ void checkCoverage(std::vector<DataRecord> records, quint64 total)
         refuse(QStringLiteral("its %1 data bytes are fewer than two instruction words (8 bytes)").arg(total));
 }
 
-// Pass 2: the records before the first end record, into `raw` (coverage checked, so every
-// byte falls inside it).
+// Pass 2: the records before the first end record, into `raw` (counts and coverage checked,
+// so every byte falls inside it and inside its line).
 void storeRecords(const std::vector<DataRecord>& records, std::vector<quint8>& raw)
 {
     for (const DataRecord& r : records) {
         if (!r.beforeEnd)
             break;
-        const qsizetype dataCharacters = std::max<qsizetype>(0, r.line.size() - 11);
-        if (qsizetype(2 * r.count) > dataCharacters)
-            conversionError(r.lineNumber, QStringLiteral("the byte count %1 needs %2 data characters, the line has %3")
-                                              .arg(r.count).arg(2 * r.count).arg(dataCharacters));
         for (quint32 i = 0; i < r.count; ++i)
             raw[r.address + i] = quint8(hexField(r.line.sliced(9 + 2 * i, 2), r.lineNumber, "data byte"));
     }

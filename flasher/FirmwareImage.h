@@ -13,8 +13,8 @@ namespace korlune {
 class FirmwareImageError : public std::runtime_error {
 public:
     enum class Kind {
-        Input,      // the file is missing or cannot be read
-        Conversion, // a field is not hex digits, or a count exceeds the data of its line
+        Input,      // the file is missing, not a regular file within its bound, under two names, or unreadable
+        Conversion, // a field is not hex digits, a record type is unknown, or a count exceeds the data of its line
         Refused,    // the data records do not form an image that can be written safely
     };
     FirmwareImageError(Kind kind, const QString& message);

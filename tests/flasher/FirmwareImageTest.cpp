@@ -155,6 +155,12 @@ TEST_P(RejectedImage, RaisesItsError)
 constexpr auto Refused = FirmwareImageError::Kind::Refused;
 constexpr auto Conversion = FirmwareImageError::Kind::Conversion;
 
+// `record` with its type field replaced by `type`.
+QString withType(QString record, const char* type)
+{
+    return record.replace(7, 2, QLatin1String(type));
+}
+
 // Data up to 8 bytes below the boundary, then a record that starts below it and runs past.
 QStringList runningPastTheBoundary()
 {
@@ -202,6 +208,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "Firmware image line 1: the data byte \"X6\" is not hex digits"},
         RejectedCase{"CountBeyondTheData", {":0C0000000102030004050600FF"}, Conversion,
                      "Firmware image line 1: the byte count 12 needs 24 data characters, the line has 16"},
+        // The count is measured in the first pass: no other line is blamed, and no total.
+        RejectedCase{"CountBeyondTheDataBeforeAnotherRecord",
+                     {":0C0000000102030004050600FF", dataRecord(8, kWordsB), endRecord()}, Conversion,
+                     "Firmware image line 1: the byte count 12 needs 24 data characters, the line has 16"},
+        RejectedCase{"CountBeyondTheDataOnTheLastDataLine",
+                     {dataRecord(0, kWordsA), ":0A00080007080900FF", endRecord()}, Conversion,
+                     "Firmware image line 2: the byte count 10 needs 20 data characters, the line has 8"},
+        // A data line under a record type that means nothing would be left out of the image.
+        RejectedCase{"TypeNotHex", {dataRecord(0, kWordsA), withType(dataRecord(8, kWordsB), "0G"), endRecord()},
+                     Conversion, "Firmware image line 2: the record type \"0G\" is not hex digits"},
+        RejectedCase{"TypeUnknown", {dataRecord(0, kWordsA), withType(dataRecord(8, kWordsB), "10"), endRecord()},
+                     Conversion, "Firmware image line 2: the record type \"10\" is not one of 00 to 05"},
+        RejectedCase{"TypeUnknownAfterTheEndRecord", {dataRecord(0, kWordsA), endRecord(), ":00000006FA"},
+                     Conversion, "Firmware image line 3: the record type \"06\" is not one of 00 to 05"},
         RejectedCase{"UpperHalf", {":02000004XY00FA", dataRecord(0, kWordsA)}, Conversion,
                      "Firmware image line 1: the upper half of the address \"XY00\" is not hex digits"},
         // Every line that is cut is converted, whatever its type, even after the end record.
