@@ -1,9 +1,10 @@
 #include "FirmwareImage.h"
 
 #include "FieldConversion.h"
+#include "FileBounds.h"
+#include "RegularFile.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -56,21 +57,33 @@ quint32 hexField(QLatin1StringView digits, int lineNumber, const char* field)
     return *value;
 }
 
+// The image may be a link to a regular file; a FIFO, a device or a folder is never read, so
+// the window never waits on the file and never takes more than the bound.
 QByteArray readImage(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
-        throw FirmwareImageError(Kind::Input,
-                                 QStringLiteral("The firmware image %1 was not found")
-                                     .arg(QDir::toNativeSeparators(path)));
-    if (!file.open(QIODevice::ReadOnly))
-        throw FirmwareImageError(Kind::Input, QStringLiteral("The firmware image %1 cannot be opened: %2")
-                                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FirmwareImageError(Kind::Input, QStringLiteral("The firmware image %1 cannot be read: %2")
-                                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return bytes;
+    using ReadKind = files::FileReadError::Kind;
+    const QString shown = QDir::toNativeSeparators(path);
+    try {
+        return files::readRegularFile(path, files::FirmwareImageMaxBytes, files::Links::Follow);
+    } catch (const files::FileReadError& error) {
+        switch (error.kind()) {
+        case ReadKind::Missing:
+            throw FirmwareImageError(Kind::Input, QStringLiteral("The firmware image %1 was not found").arg(shown));
+        case ReadKind::NotRegular:
+            throw FirmwareImageError(Kind::Input,
+                                     QStringLiteral("The firmware image %1 is not a regular file (a folder, a FIFO "
+                                                    "or a device): it is not read")
+                                         .arg(shown));
+        case ReadKind::TooLarge:
+            throw FirmwareImageError(Kind::Input, QStringLiteral("The firmware image %1 is larger than %2 bytes: it "
+                                                                 "is not read")
+                                                      .arg(shown)
+                                                      .arg(files::FirmwareImageMaxBytes));
+        case ReadKind::Unreadable:
+            break;
+        }
+        throw FirmwareImageError(Kind::Input, QStringLiteral("The firmware image cannot be read: ") + error.message());
+    }
 }
 
 // The next line of `text` from `start` on, without its line end; `start` moves past it. A line
@@ -188,14 +201,24 @@ FirmwareImageError::FirmwareImageError(Kind kind, const QString& message)
 QString FirmwareImage::imagePath(const QString& folder)
 {
     const QDir dir(folder);
-    const QString exact = QLatin1String(FileName);
-    if (dir.exists(exact))
-        return dir.filePath(exact);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& entry : entries)
-        if (entry.compare(exact, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return dir.filePath(exact);
+    const QString name = QLatin1String(FileName);
+    // Every kind of entry counts, so a FIFO or a folder of that name is refused by the read,
+    // not passed over for another spelling.
+    QStringList spellings;
+    for (const QString& entry :
+         dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            spellings << entry;
+    // The main program writes one spelling and a user may have copied another: which of them
+    // is the current image cannot be told.
+    if (spellings.size() > 1)
+        throw FirmwareImageError(Kind::Input, QStringLiteral("The folder %1 holds the firmware image under more than "
+                                                             "one spelling of its name: %2. The tester was not "
+                                                             "changed; keep only the current file and start the "
+                                                             "updater again")
+                                                  .arg(QDir::toNativeSeparators(folder),
+                                                       spellings.join(QStringLiteral(", "))));
+    return dir.filePath(spellings.isEmpty() ? name : spellings.front());
 }
 
 FirmwareImage FirmwareImage::load(const QString& path, const Log& log)

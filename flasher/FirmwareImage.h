@@ -38,7 +38,8 @@ public:
     using Log = std::function<void(const QString& line)>;
 
     // The image file in `folder`: the entry whose name equals "quorvex.hex" without regard to
-    // case (the exact spelling first when several match); the exact spelling when none does.
+    // case; the exact spelling when none does. Throws FirmwareImageError, naming them, when
+    // more than one entry matches.
     static QString imagePath(const QString& folder);
 
     // Reads and packs the file, adding the diagnostic lines to `log`. Throws

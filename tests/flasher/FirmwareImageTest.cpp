@@ -1,13 +1,21 @@
 #include "CaseName.h"
+#include "FileBounds.h"
 #include "FirmwareImage.h"
 #include "HexFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using korlune::FirmwareImage;
 using korlune::FirmwareImageError;
@@ -307,8 +315,120 @@ TEST(FirmwareImagePath, NameIsMatchedWithoutRegardToCase)
     EXPECT_EQ(FirmwareImage::imagePath(dir.path()), folder.filePath("quorvex.hex"));
     ASSERT_TRUE(writeText(folder.filePath("Quorvex.hex"), endRecord()));
     EXPECT_EQ(FirmwareImage::imagePath(dir.path()), folder.filePath("Quorvex.hex"));
-    ASSERT_TRUE(writeText(folder.filePath("quorvex.hex"), endRecord()));
-    EXPECT_EQ(FirmwareImage::imagePath(dir.path()), folder.filePath("quorvex.hex"));
 }
+
+// Where names differ by case, the image may stand there twice: an old copy beside the one the
+// main program has just downloaded. Neither is taken, and both are named.
+struct SpellingsCase {
+    const char* name;
+    QStringList files;
+    const char* named;
+};
+
+class MoreThanOneSpelling : public ::testing::TestWithParam<SpellingsCase> {};
+
+TEST_P(MoreThanOneSpelling, IsRefusedNamingTheFiles)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    for (const QString& file : GetParam().files)
+        ASSERT_TRUE(writeText(folder.filePath(file), hexImage(firmwareBytes(16))));
+    try {
+        FirmwareImage::imagePath(dir.path());
+        FAIL() << "a path was chosen";
+    } catch (const FirmwareImageError& error) {
+        EXPECT_EQ(error.kind(), FirmwareImageError::Kind::Input);
+        EXPECT_TRUE(error.message().contains(QString::fromUtf8(GetParam().named))) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, MoreThanOneSpelling,
+    ::testing::Values(SpellingsCase{"ExactBesideTheDownload", {"Quorvex.hex", "quorvex.hex"},
+                                    "under more than one spelling of its name: Quorvex.hex, quorvex.hex."},
+                      SpellingsCase{"ThreeSpellings", {"quorvex.hex", "QUORVEX.HEX", "Quorvex.hex"},
+                                    ": QUORVEX.HEX, Quorvex.hex, quorvex.hex."}),
+    CaseName());
+
+// What may stand at the image's path. Only a regular file within the bound is read, a link to
+// one too; the rest is refused before a byte is read, and nothing holds the caller.
+enum class Entry { Fifo, Folder, LinkToDevZero, PastTheBound, AtTheBound, LinkToAnImage };
+
+struct EntryCase {
+    const char* name;
+    Entry entry;
+    const char* refusal; // nullptr: the image is taken
+};
+
+class ImageEntry : public FirmwareImageTest, public ::testing::WithParamInterface<EntryCase> {
+protected:
+    void make(Entry entry)
+    {
+        const QByteArray name = QFile::encodeName(path());
+        QFile file(path());
+        switch (entry) {
+        case Entry::Fifo: ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); break;
+        case Entry::Folder: ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("quorvex.hex"))); break;
+        case Entry::LinkToDevZero: ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path())); break;
+        case Entry::PastTheBound:
+        case Entry::AtTheBound:
+        {
+            // A valid image, then short lines of blanks, which are ignored, up to the size.
+            QByteArray bytes = hexImage(firmwareBytes(16)).toLatin1();
+            const qint64 size = files::FirmwareImageMaxBytes + (entry == Entry::PastTheBound ? 1 : 0);
+            while (bytes.size() < size)
+                bytes += QByteArrayView("       \n").first(std::min<qsizetype>(8, size - bytes.size()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytes), size);
+            break;
+        }
+        case Entry::LinkToAnImage:
+            ASSERT_TRUE(writeText(dir.filePath(QStringLiteral("image-2.hex")), hexImage(firmwareBytes(16))));
+            ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("image-2.hex")), path()));
+            break;
+        }
+    }
+
+    // A reader that waits on a FIFO is let go, so a failing case ends.
+    void release()
+    {
+        const int writer = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+};
+
+TEST_P(ImageEntry, OnlyARegularFileWithinTheBoundIsRead)
+{
+    make(GetParam().entry);
+    auto loading = std::async(std::launch::async, [this] { return FirmwareImage::load(path()); });
+    const bool ready = loading.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!ready)
+        release();
+    ASSERT_TRUE(ready) << "the load waited on the file";
+    if (!GetParam().refusal) {
+        EXPECT_EQ(loading.get().rawImage(), firmwareBytes(16));
+        return;
+    }
+    try {
+        loading.get();
+        FAIL() << "image taken";
+    } catch (const FirmwareImageError& error) {
+        EXPECT_EQ(error.kind(), FirmwareImageError::Kind::Input);
+        EXPECT_EQ(error.message(), QStringLiteral("The firmware image %1 %2").arg(path(), GetParam().refusal));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ImageEntry,
+    ::testing::Values(
+        EntryCase{"Fifo", Entry::Fifo, "is not a regular file (a folder, a FIFO or a device): it is not read"},
+        EntryCase{"Folder", Entry::Folder, "is not a regular file (a folder, a FIFO or a device): it is not read"},
+        EntryCase{"LinkToDevZero", Entry::LinkToDevZero,
+                  "is not a regular file (a folder, a FIFO or a device): it is not read"},
+        EntryCase{"PastTheBound", Entry::PastTheBound, "is larger than 16777216 bytes: it is not read"},
+        EntryCase{"AtTheBound", Entry::AtTheBound, nullptr},
+        EntryCase{"LinkToAnImage", Entry::LinkToAnImage, nullptr}),
+    CaseName());
 
 } // namespace
