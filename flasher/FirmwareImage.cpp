@@ -36,6 +36,22 @@ struct DataRecord {
     bool beforeEnd = false; // pass 2 stores only records before the first end record
 };
 
+// A control character of the file (a NUL, an escape, a C1 control read as Latin-1) as \xNN:
+// a NUL would end the text, others would break or hide it.
+QString visibleControls(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+            shown += QStringLiteral("\\x") + QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 [[noreturn]] void conversionError(int lineNumber, const QString& what)
 {
     throw FirmwareImageError(Kind::Conversion,
@@ -194,7 +210,7 @@ void storeRecords(const std::vector<DataRecord>& records, std::vector<quint8>& r
 } // namespace
 
 FirmwareImageError::FirmwareImageError(Kind kind, const QString& message)
-    : std::runtime_error(message.toStdString()), kind_(kind)
+    : std::runtime_error(visibleControls(message).toStdString()), kind_(kind)
 {
 }
 

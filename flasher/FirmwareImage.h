@@ -17,6 +17,7 @@ public:
         Conversion, // a field is not hex digits, a record type is unknown, or a count exceeds the data of its line
         Refused,    // the data records do not form an image that can be written safely
     };
+    // A control character in `message` (a byte of the file) is shown as \xNN.
     FirmwareImageError(Kind kind, const QString& message);
     Kind kind() const { return kind_; }
     QString message() const { return QString::fromUtf8(what()); }

@@ -40,6 +40,12 @@ protected:
     QStringList log;
 };
 
+// The characters of a literal that may hold a NUL, one per byte.
+template <std::size_t N> QString latin1(const char (&text)[N])
+{
+    return QString::fromLatin1(text, N - 1);
+}
+
 std::vector<quint8> bytes(std::initializer_list<int> values)
 {
     std::vector<quint8> out;
@@ -248,6 +254,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "Firmware image line 1: the address \"00\u00E90\" is not hex digits"},
         RejectedCase{"AboveTheBoundary", {dataRecord(0, kWordsA), upperAddressRecord(0xB), ":08G00000000000000000"},
                      Conversion, "Firmware image line 3: the address \"G000\" is not hex digits"}),
+    CaseName());
+
+// A control byte of the file is shown as \xNN: a NUL would end the text there, others would
+// break or hide it.
+INSTANTIATE_TEST_SUITE_P(
+    ControlBytes, RejectedImage,
+    ::testing::Values(
+        RejectedCase{"NulInTheCount", {latin1(":0\0" "000000010203000405060000")}, Conversion,
+                     "Firmware image line 1: the byte count \"0\\x00\" is not hex digits"},
+        RejectedCase{"EscapeInTheAddress", {latin1(":08\x1B" "00000010203000405060000")}, Conversion,
+                     "Firmware image line 1: the address \"\\x1B000\" is not hex digits"},
+        RejectedCase{"DeleteInTheType", {latin1(":080000\x7F" "010203000405060000")}, Conversion,
+                     "Firmware image line 1: the record type \"\\x7F0\" is not hex digits"},
+        RejectedCase{"TabAndC1ControlInADataByte", {latin1(":080000000102030004\t\x85" "060000")}, Conversion,
+                     "Firmware image line 1: the data byte \"\\x09\\x85\" is not hex digits"}),
     CaseName());
 
 // A text file's lines end in LF, CR LF or a lone CR; every way gives the same lines, so the
