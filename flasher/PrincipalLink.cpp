@@ -75,6 +75,7 @@ void TPrincipal::released()
 {
     Link.setDevice(nullptr);
     HidCont.CheckIn(BootloaderDevice);
+    ignoredReportLogged_ = false;
     if (!UpdateFinished)
         return;
     log(QStringLiteral("Liberado!"));
@@ -87,6 +88,15 @@ void TPrincipal::released()
 void TPrincipal::HidContDeviceData(hid::HidDevice* HidDev, quint8 ReportID, const QByteArray& Data)
 {
     Q_UNUSED(ReportID);
-    if (HidDev == BootloaderDevice)
+    if (HidDev && HidDev == Link.device()) {
         Link.replyReceived(Data);
+        return;
+    }
+    // A held device that is not the recognised bootloader (the tester's running firmware)
+    // answers no wait: its reports are logged, the first of each hold only.
+    if (HidDev && HidDev == BootloaderDevice && !ignoredReportLogged_) {
+        ignoredReportLogged_ = true;
+        log(QStringLiteral("Report of %1 ignored: not the bootloader (its further reports are not logged)")
+                .arg(HidDev->ProductName()));
+    }
 }

@@ -161,6 +161,46 @@ INSTANTIATE_TEST_SUITE_P(
                        "00000000 (before line 1)"}),
     CaseName());
 
+// A report of a held device that is not the bootloader is no reply: here the tester's running
+// firmware sends what reads as the reply to the sync command before it is switched off. The
+// bootloader that comes next still has each of its commands answered before the next is sent.
+class PacedBootloader : public SimBootloader {
+public:
+    QList<int> unreadAtCommand; // replies not yet taken by the flasher when each command arrived
+
+protected:
+    void onOutputReport(const QByteArray& report) override
+    {
+        const qsizetype commandsBefore = commands().size();
+        const int unread = pendingInputReports();
+        SimBootloader::onOutputReport(report);
+        if (commands().size() > commandsBefore)
+            unreadAtCommand << unread;
+    }
+};
+
+TEST(PrincipalLink, ReportsOfAHeldDeviceThatIsNotTheBootloaderAnswerNoWait)
+{
+    FlasherRig rig;
+    rig.writeImage(korlune::fixture::firmwareBytes(16));
+    auto tester = testerFirmware();
+    rig.bus.plug(tester);
+    ASSERT_TRUE(rig.deviceChanges(2));
+    for (int i = 0; i < 5; ++i)
+        tester->sendInputReport(QByteArray("\x0F\x03", 2));
+    ASSERT_TRUE(rig.runUntil([&] { return tester->pendingInputReports() == 0; }));
+    EXPECT_EQ(rig.memo1().count("Report of Multifunction tester ignored: not the bootloader (its further reports "
+                                "are not logged)"),
+              1);
+    rig.bus.unplug(tester);
+    ASSERT_TRUE(rig.deviceChanges(1));
+
+    auto bootloader = std::make_shared<PacedBootloader>();
+    ASSERT_TRUE(rig.update(bootloader));
+    EXPECT_EQ(bootloader->unreadAtCommand, QList<int>(8, 0));
+    EXPECT_TRUE(rig.boxes.isEmpty());
+}
+
 TEST(PrincipalLink, CloseDuringTheUpdateTakesEffectAfterIt)
 {
     FlasherRig rig;
