@@ -1,6 +1,7 @@
 // TPrincipal: recognition of the bootloader, its replies, and the end after the update.
 #include "TPrincipal.h"
 
+#include "FirmwareImage.h"
 #include "GuardedApplication.h"
 #include "MessageBox.h"
 #include "TesterIdentity.h"
@@ -64,6 +65,11 @@ void TPrincipal::recognised()
     } catch (const korlune::ReplyWaitError& error) {
         log(error.message());
         addLine(Memo2, error.message()); // stays in view after the error box
+        throw;
+    } catch (const korlune::FirmwareImageError& error) {
+        log(error.message());
+        // The image is read before anything is sent but the sync: the window keeps saying so.
+        addLine(Memo2, QStringLiteral("The update did not start: ") + error.message());
         throw;
     } catch (const std::exception& error) {
         log(QString::fromUtf8(error.what()));
