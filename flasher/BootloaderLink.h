@@ -93,7 +93,8 @@ public:
     // Returns once a reply has arrived since the last wait (whatever its code), or at once
     // when ReplyCode already equals `code`; then clears the reply. Runs the event loop
     // meanwhile, so the window stays responsive. Throws ReplyWaitError when the bound of the
-    // last command passes first, or as soon as the held device is seen to have left the bus.
+    // last command passes first, or as soon as the held device is seen to have left the bus;
+    // its text says whether an erase had been sent.
     void waitForReply(quint8 code);
 
     const std::array<quint8, ReportSize>& ReportBuffer() const { return reportBuffer_; }
@@ -109,6 +110,7 @@ private:
     ReplyBounds bounds_;
     quint8 lastCode_ = 0;
     quint16 lastCount_ = 0;
+    bool eraseSent_ = false; // from the first erase on, the tester's program may be gone
     Log log_;
     hid::HidDevice* device_ = nullptr;
     std::array<quint8, ReportSize> reportBuffer_{};
