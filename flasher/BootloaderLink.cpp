@@ -46,6 +46,7 @@ void BootloaderLink::command(quint8 code)
     reportBuffer_[0] = 0x00;
     reportBuffer_[1] = kCommandMarker;
     reportBuffer_[2] = code;
+    eraseSent_ = eraseSent_ || code == CmdErase;
     // A device announcing a longer report still gets no byte from beyond the buffer.
     writeLength_ = device_ ? std::min<quint32>(device_->Caps().OutputReportByteLength, ReportSize) : 0;
     write();
@@ -120,6 +121,11 @@ void BootloaderLink::waitForReply(quint8 code)
     ReplyCode = 255;
     if (answered)
         return;
+    if (departed() && !eraseSent_)
+        throw ReplyWaitError(QStringLiteral("The tester was disconnected during the update (waiting for the reply "
+                                            "%1). The update has stopped before anything was erased; the tester's "
+                                            "program is unchanged. Start the updater again")
+                                 .arg(hex2(code)));
     if (departed())
         throw ReplyWaitError(QStringLiteral("The tester was disconnected during the update (waiting for the reply "
                                             "%1). The update has stopped and the tester's program may be "

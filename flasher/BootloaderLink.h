@@ -69,6 +69,7 @@ public:
 
     // The held device the reports go to; nullptr sends nothing.
     void setDevice(hid::HidDevice* device) { device_ = device; }
+    hid::HidDevice* device() const { return device_; }
     // The bound of the next reply wait: that of the last command sent.
     std::chrono::milliseconds replyBound() const { return bounds_.forCommand(lastCode_, lastCount_); }
 
@@ -82,12 +83,18 @@ public:
     // The data event of the held device. A report with fewer than two data bytes carries no
     // code: it is logged and dropped, and a running wait goes on.
     void replyReceived(const QByteArray& data);
-    // Forgets an earlier reply (at recognition of the bootloader).
-    void clearReply() { ReplyArrived = false; }
+    // Forgets an earlier reply and its code (at recognition of the bootloader), so the first
+    // wait waits for a reply of its own.
+    void clearReply()
+    {
+        ReplyArrived = false;
+        ReplyCode = 255;
+    }
     // Returns once a reply has arrived since the last wait (whatever its code), or at once
     // when ReplyCode already equals `code`; then clears the reply. Runs the event loop
     // meanwhile, so the window stays responsive. Throws ReplyWaitError when the bound of the
-    // last command passes first, or as soon as the held device is seen to have left the bus.
+    // last command passes first, or as soon as the held device is seen to have left the bus;
+    // its text says whether an erase had been sent.
     void waitForReply(quint8 code);
 
     const std::array<quint8, ReportSize>& ReportBuffer() const { return reportBuffer_; }
@@ -103,6 +110,7 @@ private:
     ReplyBounds bounds_;
     quint8 lastCode_ = 0;
     quint16 lastCount_ = 0;
+    bool eraseSent_ = false; // from the first erase on, the tester's program may be gone
     Log log_;
     hid::HidDevice* device_ = nullptr;
     std::array<quint8, ReportSize> reportBuffer_{};

@@ -13,10 +13,11 @@ namespace korlune {
 class FirmwareImageError : public std::runtime_error {
 public:
     enum class Kind {
-        Input,      // the file is missing or cannot be read
-        Conversion, // a field is not hex digits, or a count exceeds the data of its line
+        Input,      // the file is missing, not a regular file within its bound, under two names, or unreadable
+        Conversion, // a field is not hex digits, a record type is unknown, or a count exceeds the data of its line
         Refused,    // the data records do not form an image that can be written safely
     };
+    // A control character in `message` (a byte of the file) is shown as \xNN.
     FirmwareImageError(Kind kind, const QString& message);
     Kind kind() const { return kind_; }
     QString message() const { return QString::fromUtf8(what()); }
@@ -38,7 +39,8 @@ public:
     using Log = std::function<void(const QString& line)>;
 
     // The image file in `folder`: the entry whose name equals "quorvex.hex" without regard to
-    // case (the exact spelling first when several match); the exact spelling when none does.
+    // case; the exact spelling when none does. Throws FirmwareImageError, naming them, when
+    // more than one entry matches.
     static QString imagePath(const QString& folder);
 
     // Reads and packs the file, adding the diagnostic lines to `log`. Throws

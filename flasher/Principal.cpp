@@ -76,6 +76,8 @@ void TPrincipal::buildLayout()
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setGeometry(8, 8, 481, 185);
     Memo2->setFont(tahoma(15));
+    // The user reads it; a typed line would shift the line that the progress rewrites.
+    Memo2->setReadOnly(true);
     Memo2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

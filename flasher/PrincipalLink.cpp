@@ -1,6 +1,7 @@
 // TPrincipal: recognition of the bootloader, its replies, and the end after the update.
 #include "TPrincipal.h"
 
+#include "FirmwareImage.h"
 #include "GuardedApplication.h"
 #include "MessageBox.h"
 #include "TesterIdentity.h"
@@ -65,6 +66,11 @@ void TPrincipal::recognised()
         log(error.message());
         addLine(Memo2, error.message()); // stays in view after the error box
         throw;
+    } catch (const korlune::FirmwareImageError& error) {
+        log(error.message());
+        // The image is read before anything is sent but the sync: the window keeps saying so.
+        addLine(Memo2, QStringLiteral("The update did not start: ") + error.message());
+        throw;
     } catch (const std::exception& error) {
         log(QString::fromUtf8(error.what()));
         throw;
@@ -75,6 +81,7 @@ void TPrincipal::released()
 {
     Link.setDevice(nullptr);
     HidCont.CheckIn(BootloaderDevice);
+    ignoredReportLogged_ = false;
     if (!UpdateFinished)
         return;
     log(QStringLiteral("Liberado!"));
@@ -87,6 +94,15 @@ void TPrincipal::released()
 void TPrincipal::HidContDeviceData(hid::HidDevice* HidDev, quint8 ReportID, const QByteArray& Data)
 {
     Q_UNUSED(ReportID);
-    if (HidDev == BootloaderDevice)
+    if (HidDev && HidDev == Link.device()) {
         Link.replyReceived(Data);
+        return;
+    }
+    // A held device that is not the recognised bootloader (the tester's running firmware)
+    // answers no wait: its reports are logged, the first of each hold only.
+    if (HidDev && HidDev == BootloaderDevice && !ignoredReportLogged_) {
+        ignoredReportLogged_ = true;
+        log(QStringLiteral("Report of %1 ignored: not the bootloader (its further reports are not logged)")
+                .arg(HidDev->ProductName()));
+    }
 }

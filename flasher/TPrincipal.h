@@ -101,5 +101,6 @@ private:
     bool updateStarted_ = false;  // at most one update per run
     bool updateRunning_ = false;  // until the update and the box of its error are over
     bool closeRequested_ = false; // a close during the update takes effect after it
+    bool ignoredReportLogged_ = false; // a report of the held device that is not the bootloader
     bool centred_ = false;
 };

@@ -1,11 +1,26 @@
 #include "GuardedApplication.h"
 #include "HidApiController.h"
+#include "InstanceLock.h"
+#include "MessageBox.h"
 #include "TPrincipal.h"
+
+namespace {
+
+// The exit code of a run that another flasher kept from starting.
+constexpr int kRefusedExitCode = 2;
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     ui::GuardedApplication application(argc, argv);
     ui::setApplicationTitle(TPrincipal::ApplicationTitle);
+    // Taken before the controller exists: a refused run opens no device at all.
+    korlune::InstanceLock lock(korlune::InstanceLock::runtimeFolder());
+    if (!lock.tryLock()) {
+        ui::MessageBox(nullptr, lock.refusal(), TPrincipal::ApplicationTitle, ui::MbIconError | ui::MbOk);
+        return kRefusedExitCode;
+    }
     hid::HidApiController hidCont;
     TPrincipal Principal(hidCont, QCoreApplication::applicationDirPath(), application.arguments().mid(1));
     return Principal.run();

@@ -76,6 +76,18 @@ TEST_F(BootloaderLinkTest, ReportWithoutACodeIsDroppedAndTheWaitGoesOn)
     EXPECT_EQ(link.ReplyCode, 255);
 }
 
+// At recognition the code of a reply taken before is forgotten too: the first wait waits for
+// a reply of its own, even for that code.
+TEST_F(BootloaderLinkTest, ClearedReplyEndsNoWait)
+{
+    hold();
+    link.replyReceived(QByteArray("\x0F\x03", 2));
+    link.clearReply();
+    EXPECT_EQ(link.ReplyCode, 255);
+    link.command(BootloaderLink::CmdSync);
+    EXPECT_THROW(link.waitForReply(BootloaderLink::CmdSync), korlune::ReplyWaitError);
+}
+
 TEST_F(BootloaderLinkTest, WaitWithoutReplyEndsAtItsBound)
 {
     hold();

@@ -1,13 +1,21 @@
 #include "CaseName.h"
+#include "FileBounds.h"
 #include "FirmwareImage.h"
 #include "HexFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using korlune::FirmwareImage;
 using korlune::FirmwareImageError;
@@ -31,6 +39,12 @@ protected:
     QTemporaryDir dir;
     QStringList log;
 };
+
+// The characters of a literal that may hold a NUL, one per byte.
+template <std::size_t N> QString latin1(const char (&text)[N])
+{
+    return QString::fromLatin1(text, N - 1);
+}
 
 std::vector<quint8> bytes(std::initializer_list<int> values)
 {
@@ -155,6 +169,12 @@ TEST_P(RejectedImage, RaisesItsError)
 constexpr auto Refused = FirmwareImageError::Kind::Refused;
 constexpr auto Conversion = FirmwareImageError::Kind::Conversion;
 
+// `record` with its type field replaced by `type`.
+QString withType(QString record, const char* type)
+{
+    return record.replace(7, 2, QLatin1String(type));
+}
+
 // Data up to 8 bytes below the boundary, then a record that starts below it and runs past.
 QStringList runningPastTheBoundary()
 {
@@ -202,6 +222,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "Firmware image line 1: the data byte \"X6\" is not hex digits"},
         RejectedCase{"CountBeyondTheData", {":0C0000000102030004050600FF"}, Conversion,
                      "Firmware image line 1: the byte count 12 needs 24 data characters, the line has 16"},
+        // The count is measured in the first pass: no other line is blamed, and no total.
+        RejectedCase{"CountBeyondTheDataBeforeAnotherRecord",
+                     {":0C0000000102030004050600FF", dataRecord(8, kWordsB), endRecord()}, Conversion,
+                     "Firmware image line 1: the byte count 12 needs 24 data characters, the line has 16"},
+        RejectedCase{"CountBeyondTheDataOnTheLastDataLine",
+                     {dataRecord(0, kWordsA), ":0A00080007080900FF", endRecord()}, Conversion,
+                     "Firmware image line 2: the byte count 10 needs 20 data characters, the line has 8"},
+        // A data line under a record type that means nothing would be left out of the image.
+        RejectedCase{"TypeNotHex", {dataRecord(0, kWordsA), withType(dataRecord(8, kWordsB), "0G"), endRecord()},
+                     Conversion, "Firmware image line 2: the record type \"0G\" is not hex digits"},
+        RejectedCase{"TypeUnknown", {dataRecord(0, kWordsA), withType(dataRecord(8, kWordsB), "10"), endRecord()},
+                     Conversion, "Firmware image line 2: the record type \"10\" is not one of 00 to 05"},
+        RejectedCase{"TypeUnknownAfterTheEndRecord", {dataRecord(0, kWordsA), endRecord(), ":00000006FA"},
+                     Conversion, "Firmware image line 3: the record type \"06\" is not one of 00 to 05"},
         RejectedCase{"UpperHalf", {":02000004XY00FA", dataRecord(0, kWordsA)}, Conversion,
                      "Firmware image line 1: the upper half of the address \"XY00\" is not hex digits"},
         // Every line that is cut is converted, whatever its type, even after the end record.
@@ -220,6 +254,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "Firmware image line 1: the address \"00\u00E90\" is not hex digits"},
         RejectedCase{"AboveTheBoundary", {dataRecord(0, kWordsA), upperAddressRecord(0xB), ":08G00000000000000000"},
                      Conversion, "Firmware image line 3: the address \"G000\" is not hex digits"}),
+    CaseName());
+
+// A control byte of the file is shown as \xNN: a NUL would end the text there, others would
+// break or hide it.
+INSTANTIATE_TEST_SUITE_P(
+    ControlBytes, RejectedImage,
+    ::testing::Values(
+        RejectedCase{"NulInTheCount", {latin1(":0\0" "000000010203000405060000")}, Conversion,
+                     "Firmware image line 1: the byte count \"0\\x00\" is not hex digits"},
+        RejectedCase{"EscapeInTheAddress", {latin1(":08\x1B" "00000010203000405060000")}, Conversion,
+                     "Firmware image line 1: the address \"\\x1B000\" is not hex digits"},
+        RejectedCase{"DeleteInTheType", {latin1(":080000\x7F" "010203000405060000")}, Conversion,
+                     "Firmware image line 1: the record type \"\\x7F0\" is not hex digits"},
+        RejectedCase{"TabAndC1ControlInADataByte", {latin1(":080000000102030004\t\x85" "060000")}, Conversion,
+                     "Firmware image line 1: the data byte \"\\x09\\x85\" is not hex digits"}),
     CaseName());
 
 // A text file's lines end in LF, CR LF or a lone CR; every way gives the same lines, so the
@@ -287,8 +336,120 @@ TEST(FirmwareImagePath, NameIsMatchedWithoutRegardToCase)
     EXPECT_EQ(FirmwareImage::imagePath(dir.path()), folder.filePath("quorvex.hex"));
     ASSERT_TRUE(writeText(folder.filePath("Quorvex.hex"), endRecord()));
     EXPECT_EQ(FirmwareImage::imagePath(dir.path()), folder.filePath("Quorvex.hex"));
-    ASSERT_TRUE(writeText(folder.filePath("quorvex.hex"), endRecord()));
-    EXPECT_EQ(FirmwareImage::imagePath(dir.path()), folder.filePath("quorvex.hex"));
 }
+
+// Where names differ by case, the image may stand there twice: an old copy beside the one the
+// main program has just downloaded. Neither is taken, and both are named.
+struct SpellingsCase {
+    const char* name;
+    QStringList files;
+    const char* named;
+};
+
+class MoreThanOneSpelling : public ::testing::TestWithParam<SpellingsCase> {};
+
+TEST_P(MoreThanOneSpelling, IsRefusedNamingTheFiles)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    for (const QString& file : GetParam().files)
+        ASSERT_TRUE(writeText(folder.filePath(file), hexImage(firmwareBytes(16))));
+    try {
+        FirmwareImage::imagePath(dir.path());
+        FAIL() << "a path was chosen";
+    } catch (const FirmwareImageError& error) {
+        EXPECT_EQ(error.kind(), FirmwareImageError::Kind::Input);
+        EXPECT_TRUE(error.message().contains(QString::fromUtf8(GetParam().named))) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, MoreThanOneSpelling,
+    ::testing::Values(SpellingsCase{"ExactBesideTheDownload", {"Quorvex.hex", "quorvex.hex"},
+                                    "under more than one spelling of its name: Quorvex.hex, quorvex.hex."},
+                      SpellingsCase{"ThreeSpellings", {"quorvex.hex", "QUORVEX.HEX", "Quorvex.hex"},
+                                    ": QUORVEX.HEX, Quorvex.hex, quorvex.hex."}),
+    CaseName());
+
+// What may stand at the image's path. Only a regular file within the bound is read, a link to
+// one too; the rest is refused before a byte is read, and nothing holds the caller.
+enum class Entry { Fifo, Folder, LinkToDevZero, PastTheBound, AtTheBound, LinkToAnImage };
+
+struct EntryCase {
+    const char* name;
+    Entry entry;
+    const char* refusal; // nullptr: the image is taken
+};
+
+class ImageEntry : public FirmwareImageTest, public ::testing::WithParamInterface<EntryCase> {
+protected:
+    void make(Entry entry)
+    {
+        const QByteArray name = QFile::encodeName(path());
+        QFile file(path());
+        switch (entry) {
+        case Entry::Fifo: ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); break;
+        case Entry::Folder: ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("quorvex.hex"))); break;
+        case Entry::LinkToDevZero: ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path())); break;
+        case Entry::PastTheBound:
+        case Entry::AtTheBound:
+        {
+            // A valid image, then short lines of blanks, which are ignored, up to the size.
+            QByteArray bytes = hexImage(firmwareBytes(16)).toLatin1();
+            const qint64 size = files::FirmwareImageMaxBytes + (entry == Entry::PastTheBound ? 1 : 0);
+            while (bytes.size() < size)
+                bytes += QByteArrayView("       \n").first(std::min<qsizetype>(8, size - bytes.size()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytes), size);
+            break;
+        }
+        case Entry::LinkToAnImage:
+            ASSERT_TRUE(writeText(dir.filePath(QStringLiteral("image-2.hex")), hexImage(firmwareBytes(16))));
+            ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("image-2.hex")), path()));
+            break;
+        }
+    }
+
+    // A reader that waits on a FIFO is let go, so a failing case ends.
+    void release()
+    {
+        const int writer = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+};
+
+TEST_P(ImageEntry, OnlyARegularFileWithinTheBoundIsRead)
+{
+    make(GetParam().entry);
+    auto loading = std::async(std::launch::async, [this] { return FirmwareImage::load(path()); });
+    const bool ready = loading.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!ready)
+        release();
+    ASSERT_TRUE(ready) << "the load waited on the file";
+    if (!GetParam().refusal) {
+        EXPECT_EQ(loading.get().rawImage(), firmwareBytes(16));
+        return;
+    }
+    try {
+        loading.get();
+        FAIL() << "image taken";
+    } catch (const FirmwareImageError& error) {
+        EXPECT_EQ(error.kind(), FirmwareImageError::Kind::Input);
+        EXPECT_EQ(error.message(), QStringLiteral("The firmware image %1 %2").arg(path(), GetParam().refusal));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ImageEntry,
+    ::testing::Values(
+        EntryCase{"Fifo", Entry::Fifo, "is not a regular file (a folder, a FIFO or a device): it is not read"},
+        EntryCase{"Folder", Entry::Folder, "is not a regular file (a folder, a FIFO or a device): it is not read"},
+        EntryCase{"LinkToDevZero", Entry::LinkToDevZero,
+                  "is not a regular file (a folder, a FIFO or a device): it is not read"},
+        EntryCase{"PastTheBound", Entry::PastTheBound, "is larger than 16777216 bytes: it is not read"},
+        EntryCase{"AtTheBound", Entry::AtTheBound, nullptr},
+        EntryCase{"LinkToAnImage", Entry::LinkToAnImage, nullptr}),
+    CaseName());
 
 } // namespace

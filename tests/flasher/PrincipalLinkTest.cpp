@@ -1,12 +1,15 @@
 #include "CaseName.h"
 #include "FlasherRig.h"
 #include "GradientProgress.h"
+#include "GuardedApplication.h"
 #include "HexFixture.h"
 #include "MessageBox.h"
 #include "TesterIdentity.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -14,6 +17,9 @@
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
 
 using sim::SimBootloader;
 using sim::SimHidDevice;
@@ -111,19 +117,18 @@ TEST(PrincipalLink, FinishedUpdateEndsTheProgramOnceTheTesterLeaves)
 
 struct ImageErrorCase {
     const char* name;
-    QString fileText; // empty: no file
-    QString boxText;
+    std::function<void(const QDir& folder)> make; // what stands in the flasher's folder
+    QString message;                              // %1: the folder
 };
 
 class ImageError : public ::testing::TestWithParam<ImageErrorCase> {};
 
 // The image is read after the sync command and before anything else is sent: an image that
-// cannot be used leaves the tester as it was, in bootloader mode.
+// cannot be used leaves the tester as it was, in bootloader mode, and the window says so.
 TEST_P(ImageError, StopsTheUpdateBeforeAnythingIsErased)
 {
     FlasherRig rig;
-    if (!GetParam().fileText.isEmpty())
-        korlune::fixture::writeText(rig.dir.filePath("quorvex.hex"), GetParam().fileText);
+    GetParam().make(QDir(rig.dir.path()));
     auto bootloader = rig.plugBootloader();
     ASSERT_TRUE(rig.runUntil([&] { return !rig.boxes.isEmpty(); }));
 
@@ -131,9 +136,9 @@ TEST_P(ImageError, StopsTheUpdateBeforeAnythingIsErased)
     ASSERT_EQ(rig.boxes.size(), 1);
     EXPECT_EQ(rig.boxes[0].caption, "Quorvex tester updater");
     EXPECT_EQ(rig.boxes[0].flags, unsigned(ui::MbIconError));
-    QString boxText = GetParam().boxText;
-    EXPECT_EQ(rig.boxes[0].text, boxText.replace("%1", rig.dir.path()));
-    EXPECT_EQ(rig.memo2(), QStringList({"Device Connected"}));
+    const QString message = QString(GetParam().message).replace("%1", rig.dir.path());
+    EXPECT_EQ(rig.boxes[0].text, ui::errorBoxText(message));
+    EXPECT_EQ(rig.memo2(), QStringList({"Device Connected", "The update did not start: " + message}));
 
     // No further device change is answered in this run.
     const QStringList log = rig.memo1();
@@ -147,19 +152,88 @@ TEST_P(ImageError, StopsTheUpdateBeforeAnythingIsErased)
     EXPECT_EQ(rig.window->exitCode(), 1);
 }
 
+// Writes `text` as the file `name` of the folder.
+std::function<void(const QDir&)> file(const char* name, const QString& text)
+{
+    return [name, text](const QDir& folder) { ASSERT_TRUE(korlune::fixture::writeText(folder.filePath(name), text)); };
+}
+
+const QString kGoodImage = korlune::fixture::hexImage(korlune::fixture::firmwareBytes(16));
+
 INSTANTIATE_TEST_SUITE_P(
     Images, ImageError,
     ::testing::Values(
-        ImageErrorCase{"Missing", {}, "The firmware image %1/quorvex.hex was not found."},
-        ImageErrorCase{"NotHex", ":1G00000000\n",
-                       "Firmware image line 1: the byte count \"1G\" is not hex digits."},
+        ImageErrorCase{"Missing", [](const QDir&) {}, "The firmware image %1/quorvex.hex was not found"},
+        ImageErrorCase{"NotHex", file("quorvex.hex", ":1G00000000\n"),
+                       "Firmware image line 1: the byte count \"1G\" is not hex digits"},
         ImageErrorCase{"CommentLine",
-                       korlune::fixture::dataRecord(0, std::vector<quint8>(8, 1)) + "\rthis is a comment line\r",
-                       "Firmware image line 2: the byte count \"hi\" is not hex digits."},
-        ImageErrorCase{"Gap", korlune::fixture::dataRecord(8, std::vector<quint8>(8, 1)),
+                       file("quorvex.hex",
+                            korlune::fixture::dataRecord(0, std::vector<quint8>(8, 1)) + "\rthis is a comment line\r"),
+                       "Firmware image line 2: the byte count \"hi\" is not hex digits"},
+        ImageErrorCase{"Gap", file("quorvex.hex", korlune::fixture::dataRecord(8, std::vector<quint8>(8, 1))),
                        "Firmware image refused, the tester was not changed: its data has a gap at byte address "
-                       "00000000 (before line 1)"}),
+                       "00000000 (before line 1)"},
+        ImageErrorCase{"TwoSpellings",
+                       [](const QDir& folder) {
+                           file("quorvex.hex", kGoodImage)(folder);
+                           file("Quorvex.hex", kGoodImage)(folder);
+                       },
+                       "The folder %1 holds the firmware image under more than one spelling of its name: "
+                       "Quorvex.hex, quorvex.hex. The tester was not changed; keep only the current file and start "
+                       "the updater again"},
+        ImageErrorCase{"Fifo",
+                       [](const QDir& folder) {
+                           ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("quorvex.hex")).constData(), 0600), 0);
+                       },
+                       "The firmware image %1/quorvex.hex is not a regular file (a folder, a FIFO or a device): it "
+                       "is not read"},
+        ImageErrorCase{"LinkToDevZero",
+                       [](const QDir& folder) {
+                           ASSERT_TRUE(QFile::link("/dev/zero", folder.filePath("Quorvex.hex")));
+                       },
+                       "The firmware image %1/Quorvex.hex is not a regular file (a folder, a FIFO or a device): it "
+                       "is not read"}),
     CaseName());
+
+// A report of a held device that is not the bootloader is no reply: here the tester's running
+// firmware sends what reads as the reply to the sync command before it is switched off. The
+// bootloader that comes next still has each of its commands answered before the next is sent.
+class PacedBootloader : public SimBootloader {
+public:
+    QList<int> unreadAtCommand; // replies not yet taken by the flasher when each command arrived
+
+protected:
+    void onOutputReport(const QByteArray& report) override
+    {
+        const qsizetype commandsBefore = commands().size();
+        const int unread = pendingInputReports();
+        SimBootloader::onOutputReport(report);
+        if (commands().size() > commandsBefore)
+            unreadAtCommand << unread;
+    }
+};
+
+TEST(PrincipalLink, ReportsOfAHeldDeviceThatIsNotTheBootloaderAnswerNoWait)
+{
+    FlasherRig rig;
+    rig.writeImage(korlune::fixture::firmwareBytes(16));
+    auto tester = testerFirmware();
+    rig.bus.plug(tester);
+    ASSERT_TRUE(rig.deviceChanges(2));
+    for (int i = 0; i < 5; ++i)
+        tester->sendInputReport(QByteArray("\x0F\x03", 2));
+    ASSERT_TRUE(rig.runUntil([&] { return tester->pendingInputReports() == 0; }));
+    EXPECT_EQ(rig.memo1().count("Report of Multifunction tester ignored: not the bootloader (its further reports "
+                                "are not logged)"),
+              1);
+    rig.bus.unplug(tester);
+    ASSERT_TRUE(rig.deviceChanges(1));
+
+    auto bootloader = std::make_shared<PacedBootloader>();
+    ASSERT_TRUE(rig.update(bootloader));
+    EXPECT_EQ(bootloader->unreadAtCommand, QList<int>(8, 0));
+    EXPECT_TRUE(rig.boxes.isEmpty());
+}
 
 TEST(PrincipalLink, CloseDuringTheUpdateTakesEffectAfterIt)
 {

@@ -178,6 +178,7 @@ struct DepartureCase {
     int leaveAfter; // index of the last report the bootloader takes
     std::chrono::milliseconds delay;
     const char* code;
+    bool eraseSent; // whether the tester's program may be gone
 };
 
 class TesterLeaves : public ::testing::TestWithParam<DepartureCase> {};
@@ -191,10 +192,13 @@ TEST_P(TesterLeaves, EndsTheWaitAtOnceAndSendsNothingMore)
     auto bootloader = std::make_shared<LeavingBootloader>(rig.bus, GetParam().leaveAfter, GetParam().delay);
     ASSERT_TRUE(rig.updateUntilBox(bootloader));
 
+    const QString outcome = GetParam().eraseSent
+                                ? QStringLiteral("The update has stopped and the tester's program may be incomplete.")
+                                : QStringLiteral("The update has stopped before anything was erased; the tester's "
+                                                 "program is unchanged.");
     const QString message = QStringLiteral("The tester was disconnected during the update (waiting for the reply "
-                                           "%1). The update has stopped and the tester's program may be "
-                                           "incomplete. Start the updater again")
-                                .arg(QLatin1String(GetParam().code));
+                                           "%1). %2 Start the updater again")
+                                .arg(QLatin1String(GetParam().code), outcome);
     expectStoppedWith(rig, message);
     EXPECT_EQ(bootloader->writtenReports().size(), GetParam().leaveAfter + 1);
     EXPECT_EQ(bootloader->writesAfterUnplug(), 0);
@@ -202,11 +206,12 @@ TEST_P(TesterLeaves, EndsTheWaitAtOnceAndSendsNothingMore)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, TesterLeaves,
-    ::testing::Values(DepartureCase{"Sync", 0, std::chrono::milliseconds(30), "0x03"},
-                      DepartureCase{"FullErase", 2, std::chrono::milliseconds(30), "0x15"},
-                      DepartureCase{"SecondFullErase", 3, std::chrono::milliseconds(0), "0x15"},
-                      DepartureCase{"ThirdBlock", 4 + 25 * 2 + 24, std::chrono::milliseconds(30), "0x0B"},
-                      DepartureCase{"Redirect", 4 + 25 * 4 + 25, std::chrono::milliseconds(0), "0x0B"}),
+    ::testing::Values(DepartureCase{"Sync", 0, std::chrono::milliseconds(30), "0x03", false},
+                      DepartureCase{"Handshake", 1, std::chrono::milliseconds(0), "0x01", false},
+                      DepartureCase{"FullErase", 2, std::chrono::milliseconds(30), "0x15", true},
+                      DepartureCase{"SecondFullErase", 3, std::chrono::milliseconds(0), "0x15", true},
+                      DepartureCase{"ThirdBlock", 4 + 25 * 2 + 24, std::chrono::milliseconds(30), "0x0B", true},
+                      DepartureCase{"Redirect", 4 + 25 * 4 + 25, std::chrono::milliseconds(0), "0x0B", true}),
     CaseName());
 
 } // namespace

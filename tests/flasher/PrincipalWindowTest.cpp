@@ -1,6 +1,8 @@
 #include "FlasherRig.h"
 #include "GradientProgress.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -57,6 +59,21 @@ TEST(PrincipalWindow, StartLinesAndCaptionInTheChosenLanguage)
         EXPECT_EQ(rig.window->pb2->displayedCaption(), QString::fromUtf8(c.caption));
         EXPECT_TRUE(rig.memo1().isEmpty());
     }
+}
+
+// The status box is read, not written: typed text would shift the line the progress rewrites.
+TEST(PrincipalWindow, StatusBoxTakesNoTyping)
+{
+    FlasherRig rig;
+    QPlainTextEdit* memo = rig.window->Memo2;
+    const QStringList shown = rig.memo2();
+    const std::pair<Qt::Key, QString> keys[] = {{Qt::Key_X, "x"}, {Qt::Key_Return, "\r"}, {Qt::Key_Y, "y"}};
+    for (const auto& [key, text] : keys) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(memo, &press);
+    }
+    EXPECT_EQ(rig.memo2(), shown);
+    EXPECT_EQ(memo->toPlainText(), shown.join('\n'));
 }
 
 } // namespace

@@ -89,6 +89,9 @@ protected:
         ASSERT_EQ(fileBytes(tmp.filePath(QStringLiteral("stage/etc/udev/rules.d/") + kRule)),
                   fileBytes(QStringLiteral(TARNVALE_UDEV_RULE_SOURCE)));
 
+        ASSERT_TRUE(QDir().mkpath(runtime()));
+        ASSERT_TRUE(QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
         programs = tmp.filePath(QStringLiteral("programs"));
         ASSERT_TRUE(QDir().mkpath(programs));
         for (const QString& name : installed.entryList(QDir::Files))
@@ -111,8 +114,12 @@ protected:
         environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(TARNVALE_TEST_PLUGINS_DIR));
         environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"),
                            QStringLiteral("tarnvaleclicker:pnlUpdate+QMessageBox"));
+        // The user's runtime folder, where the flasher keeps its lock, is the test's own.
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
         return environment;
     }
+
+    QString runtime() const { return tmp.filePath(QStringLiteral("runtime")); }
 
     // Starts a program of the copied folder from another current folder.
     void start(QProcess& process, const QString& name, const QProcessEnvironment& environment)
@@ -212,6 +219,49 @@ TEST_F(InstalledProgramsTest, UpdateRoadEndsInTheFlasherBesideTheMainProgram)
     QByteArray expected = QByteArray::fromHex("004004050000") + raw.mid(8, 3) + raw.mid(12, 3);
     expected.append(1536 - expected.size(), char(0xFF));
     EXPECT_EQ(block.toHex(), expected.toHex());
+    EXPECT_EQ(written.back().left(3), QByteArray::fromHex("000F04")) << "the last report resets the tester";
+}
+
+// Two flashers for one user would interleave their commands to one bootloader. The second
+// says so in a box and ends without writing to the bootloader on its bus, while the first
+// goes on; once the first has died, the next flasher takes the lock over and updates.
+TEST_F(InstalledProgramsTest, SecondFlasherTouchesNoDevice)
+{
+    writeFile(programs + QStringLiteral("/Quorvex.hex"),
+              korlune::fixture::hexImage(korlune::fixture::firmwareBytes(16)).toLatin1());
+    const QString lock = runtime() + QStringLiteral("/Korlune.lock");
+    start(other, QStringLiteral("Korlune.exe"), environment("Tarnvale.exe tester tester-1\n"));
+    QDeadlineTimer deadline(20000);
+    while (!QFile::exists(lock) && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(lock)) << "the first flasher took no lock";
+
+    // Each run below finds a bootloader on its bus; the clicks answer its boxes.
+    const QProcessEnvironment withBootloader = environment("Korlune.exe bootloader bootloader-1\n");
+    const auto flash = [&](int* exitCode) {
+        QProcess flasher;
+        start(flasher, QStringLiteral("Korlune.exe"), withBootloader);
+        const qint64 pid = flasher.processId();
+        EXPECT_TRUE(flasher.waitForFinished(60000));
+        *exitCode = flasher.exitStatus() == QProcess::NormalExit ? flasher.exitCode() : -1;
+        QByteArrayList written;
+        for (const QByteArrayList& line : recordLines(QStringLiteral("Korlune.exe-%1.record").arg(pid)))
+            if (line.size() == 3 && line[0] == "write")
+                written << QByteArray::fromHex(line[2]);
+        return written;
+    };
+
+    int exitCode = 0;
+    EXPECT_EQ(flash(&exitCode), QByteArrayList());
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_EQ(other.state(), QProcess::Running);
+
+    other.kill(); // dies holding its lock
+    ASSERT_TRUE(other.waitForFinished(5000));
+    ASSERT_TRUE(QFile::exists(lock));
+    const QByteArrayList written = flash(&exitCode);
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_FALSE(written.isEmpty());
     EXPECT_EQ(written.back().left(3), QByteArray::fromHex("000F04")) << "the last report resets the tester";
 }
 
