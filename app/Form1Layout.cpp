@@ -42,7 +42,7 @@ void TForm1::createComponents()
     // A tester that the system does not let the user open: said on standard error and logged,
     // with the commands that give access.
     connect(&HidCont, &hid::HidDeviceController::OnAccessDenied, this,
-            [this](const QString& path) { LogLine(hid::reportAccessDeniedWithCommands(path, AppDir)); });
+            [this](const QString& path) { LogLine(hid::reportAccessDenied(path, AppDir)); });
 }
 
 void TForm1::createMenu()

@@ -2,6 +2,8 @@
 // shows of the link.
 #include "TForm1.h"
 
+#include "HidAccess.h"
+
 #include "MessageBox.h"
 
 #include <QLabel>
@@ -48,6 +50,15 @@ void TForm1::Timer4Timer()
 void TForm1::showStatus(const QString& text)
 {
     setStatusPanelText(0, text);
+    statusPanels_[0]->setToolTip(QString());
+}
+
+void TForm1::showAccessRefused()
+{
+    // Wider than the panel: the whole text, commands included, stays readable as its tip.
+    const QString text = hid::accessDeniedStatus(AppDir);
+    setStatusPanelText(0, text);
+    statusPanels_[0]->setToolTip(text);
 }
 
 void TForm1::showConnected(bool connected)

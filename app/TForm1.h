@@ -260,6 +260,7 @@ private:
     void trace(const QString& line) override;
     void clearLog() override;
     void showStatus(const QString& text) override;
+    void showAccessRefused() override;
     void showConnected(bool connected) override;
     void showSavedTestButtons(bool visible) override;
     void showUpdateButton(bool visible) override;

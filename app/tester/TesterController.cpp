@@ -2,7 +2,6 @@
 // of the version handshake.
 #include "TesterController.h"
 
-#include "HidAccess.h"
 #include "TesterIdentity.h"
 #include "TesterView.h"
 
@@ -76,7 +75,10 @@ void TesterController::lookForTester()
         view_.clearLog();
         view_.log(kWaiting);
         // A tester that the system does not let the user open is there all the same.
-        view_.showStatus(bus_.LastCheckOutRefused() ? hid::accessDeniedStatus() : kWaiting);
+        if (bus_.LastCheckOutRefused())
+            view_.showAccessRefused();
+        else
+            view_.showStatus(kWaiting);
         currentFunction_ = kOff;
         testerConnected_ = false;
         return;

@@ -30,6 +30,9 @@ public:
     // The link's state in the status bar and the pictures; the saved-test buttons; the update
     // button; the hidden function label.
     virtual void showStatus(const QString& text) = 0;
+    // A device with the tester's ids is there but the system does not let the user open it:
+    // the status bar says how to give access.
+    virtual void showAccessRefused() = 0;
     virtual void showConnected(bool connected) = 0;
     virtual void showSavedTestButtons(bool visible) = 0;
     virtual void showUpdateButton(bool visible) = 0;

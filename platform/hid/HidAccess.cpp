@@ -33,29 +33,26 @@ QString written(const QString& line)
     return line;
 }
 
+// What a user with the right to use sudo runs, as one line that can be pasted into a shell.
+QString accessCommands(const QString& programFolder)
+{
+    return QStringLiteral("sudo install -m 644 %1 /etc/udev/rules.d/ ; sudo udevadm control --reload-rules ; "
+                          "sudo udevadm trigger --subsystem-match=hidraw")
+        .arg(shellWord(rulePath(programFolder)));
+}
+
 } // namespace
 
 QString reportAccessDenied(const QString& path, const QString& programFolder)
 {
-    return written(QStringLiteral("No access to the tester at %1: the system refuses to open it. Install the "
-                                  "udev rule %2 into /etc/udev/rules.d (see README), then plug the tester in "
-                                  "again.")
-                       .arg(path, rulePath(programFolder)));
-}
-
-QString reportAccessDeniedWithCommands(const QString& path, const QString& programFolder)
-{
     return written(QStringLiteral("No access to the tester at %1: the system refuses to open it. To give this user "
-                                  "access, run: sudo install -m 644 %2 /etc/udev/rules.d/ ; sudo udevadm control "
-                                  "--reload-rules ; sudo udevadm trigger --subsystem-match=hidraw ; then plug the "
-                                  "tester in again.")
-                       .arg(path, shellWord(rulePath(programFolder))));
+                                  "access, run: %2 ; then plug the tester in again.")
+                       .arg(path, accessCommands(programFolder)));
 }
 
-QString accessDeniedStatus()
+QString accessDeniedStatus(const QString& programFolder)
 {
-    return QStringLiteral("No access to the tester: install its udev rule as root (commands on standard error), "
-                          "then plug it in again");
+    return QStringLiteral("No access to the tester: run %1 ; then plug it in again").arg(accessCommands(programFolder));
 }
 
 } // namespace hid

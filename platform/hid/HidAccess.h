@@ -10,11 +10,10 @@ namespace hid {
 // install step also puts it into the system's rules folder). Each writes its line to standard
 // error and returns it for the log.
 
-// The flasher's line: it names the rule and the system's rules folder.
+// The line of both programs: it names the node and the commands that install the rule and
+// have udev apply it.
 QString reportAccessDenied(const QString& path, const QString& programFolder);
-// The main program's line: it names the commands that install the rule and have udev apply it.
-QString reportAccessDeniedWithCommands(const QString& path, const QString& programFolder);
-// The short form of the main program's line, for its status bar while the refusal holds.
-QString accessDeniedStatus();
+// The main program's status bar while the refusal holds: the same commands, without the node.
+QString accessDeniedStatus(const QString& programFolder);
 
 } // namespace hid

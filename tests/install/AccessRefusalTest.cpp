@@ -48,22 +48,20 @@ protected:
     }
 
     QString rule() const { return dir.filePath(QStringLiteral("70-quorvex-tester.rules")); }
-    // The flasher's line: it names the node and the rule in the program folder.
-    QString flasherLine() const
+    // The commands that give access, with the rule's path quoted for the shell (the program
+    // folder holds a blank).
+    QString commands() const
     {
-        return QStringLiteral("No access to the tester at /dev/hidraw7: the system refuses to open it. Install the "
-                              "udev rule %1 into /etc/udev/rules.d (see README), then plug the tester in again.")
+        return QStringLiteral("sudo install -m 644 '%1' /etc/udev/rules.d/ ; sudo udevadm control --reload-rules ; "
+                              "sudo udevadm trigger --subsystem-match=hidraw")
             .arg(rule());
     }
-    // The main window's line: it names the commands, with the rule's path quoted for the shell
-    // (the program folder holds a blank).
-    QString mainWindowLine() const
+    // The line of both programs: it names the node and the commands.
+    QString refusalLine() const
     {
         return QStringLiteral("No access to the tester at /dev/hidraw7: the system refuses to open it. To give this "
-                              "user access, run: sudo install -m 644 '%1' /etc/udev/rules.d/ ; sudo udevadm control "
-                              "--reload-rules ; sudo udevadm trigger --subsystem-match=hidraw ; then plug the tester "
-                              "in again.")
-            .arg(rule());
+                              "user access, run: %1 ; then plug the tester in again.")
+            .arg(commands());
     }
 
     QTemporaryDir dir{QDir::temp().filePath(QStringLiteral("tarnvale refusal-XXXXXX"))};
@@ -77,11 +75,9 @@ TEST_F(AccessRefusalTest, MainWindowSaysItOnceAfterItsWaitingLine)
     options.executablePath = dir.filePath(QStringLiteral("Tarnvale.exe"));
     TForm1 form(controller, options);
     const auto refusalsLogged = [&] { return occurrences(form.logLines(), QStringLiteral("/dev/hidraw7")); };
-    const QString refused =
-        QStringLiteral("No access to the tester: install its udev rule as root (commands on standard error), then "
-                       "plug it in again");
+    const QString refused = QStringLiteral("No access to the tester: run %1 ; then plug it in again").arg(commands());
     ASSERT_TRUE(waitFor([&] { return refusalsLogged() == 1; }));
-    EXPECT_EQ(form.logLines(), (QStringList{QStringLiteral("En attente de l'appareil ...."), mainWindowLine()}));
+    EXPECT_EQ(form.logLines(), (QStringList{QStringLiteral("En attente de l'appareil ...."), refusalLine()}));
     EXPECT_EQ(form.statusPanelText(0), refused);
 
     // The next pass clears the log, as every pass without a tester does; nothing is said again,
@@ -90,7 +86,7 @@ TEST_F(AccessRefusalTest, MainWindowSaysItOnceAfterItsWaitingLine)
     ASSERT_TRUE(waitFor([&] { return refusalsLogged() == 0; }));
     pumpFor(700);
     EXPECT_EQ(form.logLines(), QStringList{QStringLiteral("En attente de l'appareil ....")});
-    EXPECT_EQ(refusalsOnStandardError(), QStringList{mainWindowLine()});
+    EXPECT_EQ(refusalsOnStandardError(), QStringList{refusalLine()});
     EXPECT_EQ(form.statusPanelText(0), refused);
     EXPECT_TRUE(boxes.boxes.empty());
 
@@ -110,9 +106,9 @@ TEST_F(AccessRefusalTest, FlasherSaysItOnceWhileItWaits)
     fakehid::plug("mouse", 0x046D, 0xC077, "Mouse", "Maker");
     ASSERT_TRUE(waitFor([&] { return occurrences(log(), QStringLiteral("Esperando dispositivo ....")) == 2; }));
     pumpFor(700);
-    EXPECT_EQ(log(), (QStringList{QStringLiteral("Esperando dispositivo ...."), flasherLine(),
+    EXPECT_EQ(log(), (QStringList{QStringLiteral("Esperando dispositivo ...."), refusalLine(),
                                   QStringLiteral("Esperando dispositivo ....")}));
-    EXPECT_EQ(refusalsOnStandardError(), QStringList{flasherLine()});
+    EXPECT_EQ(refusalsOnStandardError(), QStringList{refusalLine()});
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

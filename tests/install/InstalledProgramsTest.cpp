@@ -270,27 +270,21 @@ TEST_F(InstalledProgramsTest, SecondFlasherTouchesNoDevice)
 TEST_F(InstalledProgramsTest, RefusedTesterIsNamedOnceOnStandardError)
 {
     const QString rule = programs + QLatin1Char('/') + kRule;
+    const QString line =
+        QStringLiteral("No access to the tester at /dev/hidraw9: the system refuses to open it. To give this user "
+                       "access, run: sudo install -m 644 %1 /etc/udev/rules.d/ ; sudo udevadm control "
+                       "--reload-rules ; sudo udevadm trigger --subsystem-match=hidraw ; then plug the tester in "
+                       "again.")
+            .arg(rule);
     const struct {
         QString name;
         QProcess* process;
-        QString line;
-    } programsRun[] = {
-        {QStringLiteral("Tarnvale.exe"), &tarnvale,
-         QStringLiteral("No access to the tester at /dev/hidraw9: the system refuses to open it. To give this user "
-                        "access, run: sudo install -m 644 %1 /etc/udev/rules.d/ ; sudo udevadm control "
-                        "--reload-rules ; sudo udevadm trigger --subsystem-match=hidraw ; then plug the tester in "
-                        "again.")
-             .arg(rule)},
-        {QStringLiteral("Korlune.exe"), &other,
-         QStringLiteral("No access to the tester at /dev/hidraw9: the system refuses to open it. Install the udev "
-                        "rule %1 into /etc/udev/rules.d (see README), then plug the tester in again.")
-             .arg(rule)},
-    };
+    } programsRun[] = {{QStringLiteral("Tarnvale.exe"), &tarnvale}, {QStringLiteral("Korlune.exe"), &other}};
     const QProcessEnvironment denied = environment("* denied /dev/hidraw9\n");
     for (const auto& run : programsRun)
         start(*run.process, run.name, denied);
     QThread::msleep(2500); // several scans of the bus
-    for (const auto& [name, process, line] : programsRun) {
+    for (const auto& [name, process] : programsRun) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_EQ(process->state(), QProcess::Running);
         process->kill();

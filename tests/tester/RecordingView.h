@@ -26,6 +26,7 @@ public:
     void trace(const QString& line) override { note("trace", line); }
     void clearLog() override { calls << QStringLiteral("clearLog"); }
     void showStatus(const QString& text) override { note("status", text); }
+    void showAccessRefused() override { note("status", "access refused"); }
     void showConnected(bool connected) override { note("connected", connected); }
     void showSavedTestButtons(bool visible) override { note("savedButtons", visible); }
     void showUpdateButton(bool visible) override { note("updateButton", visible); }
