@@ -9,6 +9,7 @@
 #include "setup/TForm3.h"
 
 #include "ActivationWatch.h"
+#include "ProgramFiles.h"
 #include "ProgramVersion.h"
 
 #include <QCloseEvent>
@@ -116,8 +117,9 @@ void TForm1::FormClose()
     closeUpdateConnection();
     installDownloadedExecutable();
 
-    for (const char* name : {"version.ini", "firmware.hex", "nallerd.hex"}) {
-        const QString path = AppDir + QString::fromLatin1(name);
+    for (const QLatin1StringView name :
+         {files::VersionFileName, files::LeftoverImageNames[0], files::LeftoverImageNames[1]}) {
+        const QString path = AppDir + name;
         if (QFile::exists(path))
             QFile::remove(path);
     }

@@ -2,6 +2,7 @@
 
 #include "FieldConversion.h"
 #include "FileBounds.h"
+#include "ProgramFiles.h"
 #include "RegularFile.h"
 
 #include <QDir>
@@ -217,7 +218,7 @@ FirmwareImageError::FirmwareImageError(Kind kind, const QString& message)
 QString FirmwareImage::imagePath(const QString& folder)
 {
     const QDir dir(folder);
-    const QString name = QLatin1String(FileName);
+    const QString name = files::FirmwareImageName;
     // Every kind of entry counts, so a FIFO or a folder of that name is refused by the read,
     // not passed over for another spelling.
     QStringList spellings;

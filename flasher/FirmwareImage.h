@@ -34,12 +34,11 @@ class FirmwareImage {
 public:
     static constexpr quint32 Boundary = 0xA8000; // first byte address of the bootloader region
     static constexpr int BlockSize = 1536;       // packed bytes per program block
-    static constexpr const char* FileName = "quorvex.hex";
 
     using Log = std::function<void(const QString& line)>;
 
-    // The image file in `folder`: the entry whose name equals "quorvex.hex" without regard to
-    // case; the exact spelling when none does. Throws FirmwareImageError, naming them, when
+    // The image file in `folder`: the entry whose name equals the image's name without regard
+    // to case; the name as the main program writes it when none does. Throws FirmwareImageError, naming them, when
     // more than one entry matches.
     static QString imagePath(const QString& folder);
 

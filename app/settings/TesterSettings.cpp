@@ -2,6 +2,7 @@
 
 #include "FieldConversion.h"
 #include "IniDocument.h"
+#include "ProgramFiles.h"
 
 #include <QFile>
 
@@ -57,7 +58,7 @@ void restrictToOwner(const QString& path)
 
 } // namespace
 
-TesterSettings::TesterSettings(const QString& programDir) : file_(programDir + QStringLiteral("Tester.ini")) {}
+TesterSettings::TesterSettings(const QString& programDir) : file_(programDir + files::SettingsFileName) {}
 
 std::optional<QString> TesterSettings::refusal() const
 {

@@ -1,5 +1,7 @@
 #include "HidAccess.h"
 
+#include "ProgramFiles.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -11,7 +13,7 @@ namespace {
 
 QString rulePath(const QString& programFolder)
 {
-    return QDir::toNativeSeparators(QDir(programFolder).filePath(QStringLiteral(TARNVALE_UDEV_RULE_NAME)));
+    return QDir::toNativeSeparators(QDir(programFolder).filePath(QString(files::UdevRuleName)));
 }
 
 // `word` as one word of a shell command: quoted when it holds a blank or another character

@@ -333,9 +333,9 @@ TEST(FirmwareImagePath, NameIsMatchedWithoutRegardToCase)
 {
     QTemporaryDir dir;
     const QDir folder(dir.path());
-    EXPECT_EQ(FirmwareImage::imagePath(dir.path()), folder.filePath("quorvex.hex"));
-    ASSERT_TRUE(writeText(folder.filePath("Quorvex.hex"), endRecord()));
     EXPECT_EQ(FirmwareImage::imagePath(dir.path()), folder.filePath("Quorvex.hex"));
+    ASSERT_TRUE(writeText(folder.filePath("quorvex.hex"), endRecord()));
+    EXPECT_EQ(FirmwareImage::imagePath(dir.path()), folder.filePath("quorvex.hex"));
 }
 
 // Where names differ by case, the image may stand there twice: an old copy beside the one the

@@ -163,7 +163,7 @@ const QString kGoodImage = korlune::fixture::hexImage(korlune::fixture::firmware
 INSTANTIATE_TEST_SUITE_P(
     Images, ImageError,
     ::testing::Values(
-        ImageErrorCase{"Missing", [](const QDir&) {}, "The firmware image %1/quorvex.hex was not found"},
+        ImageErrorCase{"Missing", [](const QDir&) {}, "The firmware image %1/Quorvex.hex was not found"},
         ImageErrorCase{"NotHex", file("quorvex.hex", ":1G00000000\n"),
                        "Firmware image line 1: the byte count \"1G\" is not hex digits"},
         ImageErrorCase{"CommentLine",

@@ -2,6 +2,7 @@
 //   screen-gallery OUTPUT_FOLDER
 // A developer's look at what a user sees; not part of the program.
 #include "GuardedApplication.h"
+#include "ProgramFiles.h"
 #include "SimHidBus.h"
 #include "SimTester.h"
 #include "TForm1.h"
@@ -36,7 +37,7 @@ int main(int argc, char** argv)
     auto tester = std::make_shared<sim::SimTester>();
     bus.plug(tester);
     Form1Options options;
-    options.executablePath = folder.filePath(QStringLiteral("Tarnvale.exe"));
+    options.executablePath = folder.filePath(files::MainProgramName);
     options.showLog = false;
     TForm1 form(bus, options);
     form.show();
