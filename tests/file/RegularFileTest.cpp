@@ -93,8 +93,9 @@ TEST_P(RegularFileTest, ReadsOnlyARegularFileWithinItsBound)
         EXPECT_EQ(error.kind(), *c.refused) << error.what();
         EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(path()))) << error.what();
     }
-    if (c.refused != Kind::TooLarge)
+    if (c.refused != Kind::TooLarge) {
         EXPECT_FALSE(files::isRegularFile(path(), c.links));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, RegularFileTest, testing::ValuesIn(kReadCases), CaseName());
