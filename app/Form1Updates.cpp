@@ -3,6 +3,7 @@
 #include "TForm1.h"
 
 #include "CodeSignature.h"
+#include "FileBounds.h"
 #include "FtpClient.h"
 #include "GuardedApplication.h"
 #include "MessageBox.h"
@@ -24,6 +25,28 @@ constexpr std::chrono::milliseconds kTransferTimeout{1092 * 55};
 const QString kVersion = QStringLiteral("version");
 const QString kExe = QStringLiteral("exe");
 const QString kFirmware = QStringLiteral("firmware");
+
+// The local file of each purpose's download, and the most it may take.
+struct Download {
+    QString file;
+    qint64 maxBytes;
+};
+
+Download downloadOf(const QString& purpose)
+{
+    if (purpose == kFirmware)
+        return {QStringLiteral("Quorvex.hex"), files::FirmwareImageMaxBytes};
+    if (purpose == kExe)
+        return {QStringLiteral("Tarnvale_Nuevo.exe"), files::ProgramMaxBytes};
+    return {QStringLiteral("version.ini"), files::VersionFileMaxBytes};
+}
+
+// Starts the download of `purpose` from `remotePath` into the program folder.
+bool retrieve(ftp::FtpClient& client, const QString& remotePath, const QString& appDir, const QString& purpose)
+{
+    const Download download = downloadOf(purpose);
+    return client.Retrieve(remotePath, appDir + download.file, download.maxBytes);
+}
 
 // The password is handed to the client only: it is never logged or shown.
 void applyServerSettings(ftp::FtpClient& client, const TesterSettings::UpdateServer& server)
@@ -84,6 +107,10 @@ void TForm1::createUpdateComponents()
     });
     connect(FtpClient1, &ftp::FtpClient::FtpError, this, [this](int code, const QString& message) {
         ui::guarded([&] { FtpClient1FtpError(code, message); });
+    });
+
+    connect(FtpClient1, &ftp::FtpClient::TlsNotVerified, this, [this](const QString& reason) {
+        LogLine(QStringLiteral("TLS no verificado, sesión FTP sin cifrar: ") + reason);
     });
 
     if (!options_.startProgram)
@@ -184,11 +211,11 @@ void TForm1::loggedIn()
                 remote = QStringLiteral("/quorvex/tarnvale/firmware/model_%1/Quorvex.hex").arg(model);
             }
         }
-        if (FtpClient1->Retrieve(remote, AppDir + QStringLiteral("Quorvex.hex")))
+        if (retrieve(*FtpClient1, remote, AppDir, kFirmware))
             LogLine(QStringLiteral("Descargado firmware nuevo"));
     }
     if (FtpMode == kVersion) {
-        if (FtpClient1->Retrieve(QStringLiteral("quorvex/tarnvale/version.ini"), AppDir + QStringLiteral("version.ini")))
+        if (retrieve(*FtpClient1, QStringLiteral("quorvex/tarnvale/version.ini"), AppDir, kVersion))
             LogLine(QStringLiteral("Se ha descargado version.ini"));
     }
 }
@@ -215,7 +242,11 @@ void TForm1::transferComplete()
 void TForm1::versionFileComplete()
 {
     LogLine(QStringLiteral("Transferencia version.ini completada"));
-    const VersionFile versionFile = VersionFile::read(AppDir + QStringLiteral("version.ini"));
+    versionsRead(VersionFile::read(AppDir + downloadOf(kVersion).file));
+}
+
+void TForm1::versionsRead(const VersionFile& versionFile)
+{
     ServerPcVersion = versionFile.pcVersion;
     LogLine(QStringLiteral("Version EXE servidor: ") + QString::number(ServerPcVersion));
     Tester->setServerFirmwareVersion(versionFile.firmwareVersion);
@@ -223,8 +254,7 @@ void TForm1::versionFileComplete()
     if (ServerPcVersion > tarnvale::ProgramVersion) {
         LogLine(QStringLiteral("Actualizar programa."));
         FtpMode = kExe;
-        if (FtpClient1->Retrieve(QStringLiteral("/quorvex/tarnvale/Tarnvale.exe"),
-                                 AppDir + QStringLiteral("Tarnvale_Nuevo.exe")))
+        if (retrieve(*FtpClient1, QStringLiteral("/quorvex/tarnvale/Tarnvale.exe"), AppDir, kExe))
             LogLine(QStringLiteral("Descargado fichero Tarnvale.exe"));
     } else {
         LogLine(QStringLiteral("No es necesario actualizar"));
@@ -234,8 +264,17 @@ void TForm1::versionFileComplete()
         LogLine(QStringLiteral("Actualizar firmware Tester !!!!"));
 }
 
-void TForm1::FtpClient1FtpError(int, const QString&)
+void TForm1::FtpClient1FtpError(int ErrorCode, const QString&)
 {
+    if (ErrorCode == ftp::TooLargeError) {
+        const Download download = downloadOf(FtpMode);
+        LogLine(QStringLiteral("Descarga detenida: %1 pasa de %2 bytes").arg(download.file).arg(download.maxBytes));
+        // The earlier file stays; the check goes on as for a version file too large to read.
+        if (FtpMode == kVersion) {
+            versionsRead(VersionFile());
+            return;
+        }
+    }
     ui::MessageBox(this, QStringLiteral("Error de transmisión 1 !"), QStringLiteral("Information"), 0x140);
 }
 

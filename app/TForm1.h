@@ -45,6 +45,7 @@ class FtpClient;
 }
 
 class ActivationWatch;
+struct VersionFile;
 class TForm2;
 class TForm3;
 struct Form1Probe;
@@ -236,6 +237,8 @@ private:
     void loggedIn();
     void transferComplete();
     void versionFileComplete();
+    // The version branch on the versions read from the server's file.
+    void versionsRead(const VersionFile& versions);
 
     // The settings file beside the program.
     TesterSettings settingsFile() const;

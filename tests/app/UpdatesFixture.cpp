@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QWidget>
 
@@ -109,4 +110,9 @@ QStringList UpdatesTest::logWithoutProgress() const
         if (!line.endsWith(QLatin1String(" bytes Transferred")))
             lines << line;
     return lines;
+}
+
+QStringList UpdatesTest::folderEntries() const
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }

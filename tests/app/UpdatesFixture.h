@@ -41,6 +41,8 @@ protected:
     bool waitForBox();
     // The log without the lines of download progress.
     QStringList logWithoutProgress() const;
+    // Every entry of the program folder, hidden ones and links among them.
+    QStringList folderEntries() const;
 
     QTemporaryDir serverRoot;
     FtpTestServer::Options serverOptions; // user and password are set by startServer
