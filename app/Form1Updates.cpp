@@ -17,6 +17,15 @@
 #include <QPushButton>
 #include <QStyle>
 
+#ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#endif
+
 namespace {
 
 // The client's transfer time-out: 1092 ticks of 55 ms, about a minute.
@@ -46,6 +55,35 @@ bool retrieve(ftp::FtpClient& client, const QString& remotePath, const QString& 
 {
     const Download download = downloadOf(purpose);
     return client.Retrieve(remotePath, appDir + download.file, download.maxBytes);
+}
+
+qint64 startDetached(const QString& program, const QStringList& arguments)
+{
+    qint64 processId = 0;
+    return QProcess::startDetached(program, arguments, QString(), &processId) ? processId : 0;
+}
+
+bool processRunning(qint64 processId)
+{
+#ifdef _WIN32
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(processId));
+    if (!process)
+        return false;
+    DWORD exitCode = 0;
+    const bool running = ::GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return running;
+#else
+    if (::kill(pid_t(processId), 0) != 0 && errno != EPERM)
+        return false;
+    // A detached program that has ended stays a zombie until its new parent collects it.
+    QFile status(QStringLiteral("/proc/%1/stat").arg(processId));
+    if (!status.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = status.read(4096);
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state < 2 || state >= line.size() || (line[state] != 'Z' && line[state] != 'X');
+#endif
 }
 
 // The password is handed to the client only: it is never logged or shown.
@@ -114,9 +152,9 @@ void TForm1::createUpdateComponents()
     });
 
     if (!options_.startProgram)
-        options_.startProgram = [](const QString& program, const QStringList& arguments) {
-            QProcess::startDetached(program, arguments);
-        };
+        options_.startProgram = startDetached;
+    if (!options_.programRunning)
+        options_.programRunning = processRunning;
     if (!options_.beep)
         options_.beep = [] { QApplication::beep(); };
 
@@ -156,6 +194,12 @@ void TForm1::FormActivate()
 
 void TForm1::pnlUpdateClick()
 {
+    // A second flasher would open the same bootloader as the one that runs.
+    if (flasherProcess_ != 0 && options_.programRunning(flasherProcess_)) {
+        LogLine(QStringLiteral("Korlune.exe sigue en marcha: no se descarga otro firmware"));
+        return;
+    }
+    flasherProcess_ = 0;
     requestUpdate(kFirmware);
 }
 
@@ -229,7 +273,7 @@ void TForm1::transferComplete()
         LogLine(QStringLiteral("Transferencia firmware completada"));
         FtpClient1->Logout();
         if (FtpClient1 && !FtpClient1->InProgress())
-            options_.startProgram(AppDir + QStringLiteral("Korlune.exe"), {QStringLiteral("English")});
+            flasherProcess_ = options_.startProgram(AppDir + QStringLiteral("Korlune.exe"), {QStringLiteral("English")});
     }
     if (FtpMode == kExe) {
         LogLine(QStringLiteral("Transferencia Tarnvale.exe completada"));

@@ -352,6 +352,73 @@ TEST_F(UpdatesTest, UpdateButtonLooksPressedWhileAnyMouseButtonIsDown)
     EXPECT_EQ(button("pnlUpdate")->property("bevel").toString(), "raised");
 }
 
+TEST_F(UpdatesTest, PressWhileTheStartedFlasherRunsStartsNothing)
+{
+    const QString image = QStringLiteral("quorvex/tarnvale/firmware/model_1/Quorvex.hex");
+    serve(image, firmwareOf(1));
+    startServer();
+    createUpdateForm();
+    answerLogo(1);
+    form->pnlUpdateClick();
+    ASSERT_TRUE(waitForLog("Desconectado"));
+    ASSERT_EQ(started.size(), 1);
+
+    // The server now has another image: a second download would fetch it.
+    serve(image, firmwareOf(2));
+    flasherRunning = true;
+    form->ClearLog();
+    form->pnlUpdateClick();
+    pump(300);
+    EXPECT_EQ(form->logLines(), QStringList{"Korlune.exe sigue en marcha: no se descarga otro firmware"});
+    EXPECT_EQ(askedRunning, QList<qint64>{kFirstProcessId});
+    EXPECT_EQ(server->logins().size(), 1) << "the press made an FTP request";
+    EXPECT_TRUE(fileBytes(dir.filePath("Quorvex.hex")) == firmwareOf(1));
+    EXPECT_EQ(started.size(), 1);
+
+    // Once it has ended, a press downloads the image and starts the flasher again.
+    flasherRunning = false;
+    form->ClearLog();
+    form->pnlUpdateClick();
+    ASSERT_TRUE(waitForLog("Desconectado"));
+    EXPECT_TRUE(fileBytes(dir.filePath("Quorvex.hex")) == firmwareOf(2));
+    ASSERT_EQ(started.size(), 2);
+    EXPECT_EQ(askedRunning.size(), 2);
+}
+
+TEST_F(UpdatesTest, FlasherStartedThroughTheSystemRunsUntilItEnds)
+{
+    // A flasher that runs until the file "stop" appears beside it.
+    const QString stop = dir.filePath("stop");
+    testfiles::writeFile(dir.filePath("Korlune.exe"),
+                         "#!/bin/sh\nwhile [ ! -e '" + QFile::encodeName(stop) + "' ]; do sleep 0.05; done\n");
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath("Korlune.exe"), QFile::ReadOwner | QFile::ExeOwner));
+    struct Stop {
+        QString path;
+        ~Stop() { testfiles::writeFile(path, "stop"); }
+    } const ending{stop};
+    serve("quorvex/tarnvale/firmware/model_1/Quorvex.hex", firmwareOf(1));
+    startServer();
+    createUpdateForm(true);
+    answerLogo(1);
+    form->pnlUpdateClick();
+    ASSERT_TRUE(waitForLog("Desconectado"));
+
+    const QString refused = QStringLiteral("Korlune.exe sigue en marcha: no se descarga otro firmware");
+    form->ClearLog();
+    form->pnlUpdateClick();
+    EXPECT_EQ(form->logLines(), QStringList{refused});
+
+    // Once it has ended, the next press downloads the image again.
+    testfiles::writeFile(stop, "stop");
+    EXPECT_TRUE(hidtest::waitFor([&] {
+        form->ClearLog();
+        form->pnlUpdateClick();
+        return !logHas(refused);
+    }));
+    EXPECT_TRUE(waitForLog("Desconectado"));
+    EXPECT_EQ(server->logins().size(), 2);
+}
+
 TEST_F(UpdatesTest, DownloadWithoutEndStopsPastTheBoundOfItsFile)
 {
     struct Case {
