@@ -11,6 +11,7 @@
 #include "VersionFile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QProcess>
@@ -55,6 +56,17 @@ bool retrieve(ftp::FtpClient& client, const QString& remotePath, const QString& 
 {
     const Download download = downloadOf(purpose);
     return client.Retrieve(remotePath, appDir + download.file, download.maxBytes);
+}
+
+// The flasher opens its image under any case spelling of the name, so beside a complete
+// download no other spelling may stand.
+void removeOtherSpellings(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry != name && entry.compare(name, Qt::CaseInsensitive) == 0)
+            QFile::remove(dir.filePath(entry));
+    }
 }
 
 qint64 startDetached(const QString& program, const QStringList& arguments)
@@ -271,6 +283,7 @@ void TForm1::transferComplete()
 {
     if (FtpMode == kFirmware) {
         LogLine(QStringLiteral("Transferencia firmware completada"));
+        removeOtherSpellings(AppDir, downloadOf(kFirmware).file);
         FtpClient1->Logout();
         if (FtpClient1 && !FtpClient1->InProgress())
             flasherProcess_ = options_.startProgram(AppDir + QStringLiteral("Korlune.exe"), {QStringLiteral("English")});

@@ -52,7 +52,7 @@ void UpdatesTest::createUpdateForm(bool systemStart)
     if (!systemStart) {
         options.startProgram = [this](const QString& program, const QStringList& arguments) {
             const ftp::FtpClient* client = Form1Probe::FtpClient1(*form);
-            started.push_back({program, arguments, client && client->Connected()});
+            started.push_back({program, arguments, client && client->Connected(), folderEntries()});
             return kFirstProcessId + qint64(started.size()) - 1;
         };
         options.programRunning = [this](qint64 processId) {

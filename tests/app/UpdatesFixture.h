@@ -11,6 +11,7 @@ struct StartedProgram {
     QString program;
     QStringList arguments;
     bool connectionOpen; // whether the FTP client still had a connection when it was started
+    QStringList folder;  // the entries of the program folder then
 };
 
 // The main window with a real FTP update server on 127.0.0.1, named in "Tester.ini". The

@@ -419,6 +419,52 @@ TEST_F(UpdatesTest, FlasherStartedThroughTheSystemRunsUntilItEnds)
     EXPECT_EQ(server->logins().size(), 2);
 }
 
+TEST_F(UpdatesTest, CompleteImageRemovesEveryOtherSpellingOfItsNameBeforeTheFlasherStarts)
+{
+    struct Case {
+        const char* name;
+        bool onServer; // otherwise the server refuses the download
+    };
+    const Case cases[] = {
+        {"complete", true},
+        {"refused", false},
+    };
+    const QString remote = QStringLiteral("quorvex/tarnvale/firmware/model_1/Quorvex.hex");
+    startServer();
+    createUpdateForm();
+    answerLogo(1);
+    for (const Case& c : cases) {
+        if (c.onServer)
+            serve(remote, firmwareOf(1));
+        else
+            QFile::remove(serverRoot.filePath(remote));
+        const QByteArray stale = firmwareOf(3);
+        for (const char* name : {"Quorvex.hex", "quorvex.hex", "QUORVEX.HEX", "quorvex.hex.old"})
+            testfiles::writeFile(dir.filePath(QString::fromLatin1(name)), stale);
+        const QStringList before = folderEntries();
+        boxes.clear();
+        started.clear();
+
+        form->pnlUpdateClick();
+        if (c.onServer) {
+            ASSERT_TRUE(waitForLog("Desconectado")) << c.name;
+            ASSERT_EQ(started.size(), 1) << c.name;
+            QStringList expected = before;
+            expected.removeAll("quorvex.hex");
+            expected.removeAll("QUORVEX.HEX");
+            EXPECT_EQ(started[0].folder, expected) << c.name;
+            EXPECT_TRUE(fileBytes(dir.filePath("Quorvex.hex")) == firmwareOf(1)) << c.name;
+        } else {
+            ASSERT_TRUE(waitForBox()) << c.name;
+            pump(100);
+            EXPECT_EQ(folderEntries(), before) << c.name;
+            EXPECT_TRUE(fileBytes(dir.filePath("quorvex.hex")) == stale) << c.name;
+            EXPECT_TRUE(started.isEmpty()) << c.name;
+        }
+        EXPECT_TRUE(fileBytes(dir.filePath("quorvex.hex.old")) == stale) << c.name;
+    }
+}
+
 TEST_F(UpdatesTest, DownloadWithoutEndStopsPastTheBoundOfItsFile)
 {
     struct Case {
