@@ -8,6 +8,7 @@
 #include "GuardedApplication.h"
 #include "MessageBox.h"
 #include "ProgramVersion.h"
+#include "RegularFile.h"
 #include "VersionFile.h"
 
 #include <QApplication>
@@ -351,9 +352,12 @@ void TForm1::installDownloadedExecutable()
     const QString download = AppDir + QStringLiteral("Tarnvale_Nuevo.exe");
     const QString installed = AppDir + QStringLiteral("Tarnvale.exe");
     const QString old = AppDir + QStringLiteral("Tarnvale_old.exe");
-    if (!QFile::exists(download))
+    if (!files::entryExists(download))
         return;
-    if (!signing::CodeSignature::samePublisher(options_.executablePath, download)) {
+    // Only a regular file of its own is checked: a link, a FIFO or a device there is deleted as
+    // it stands, a link without its target.
+    if (!files::isRegularFile(download, files::Links::Refuse) ||
+        !signing::CodeSignature::samePublisher(options_.executablePath, download)) {
         QFile::remove(download);
         return;
     }
