@@ -3,6 +3,7 @@
 #include "TForm1.h"
 
 #include "CodeSignature.h"
+#include "DetachedProgram.h"
 #include "FileBounds.h"
 #include "FtpClient.h"
 #include "GuardedApplication.h"
@@ -15,18 +16,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
-
-#ifdef _WIN32
-#define NOMINMAX
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <cerrno>
-#include <csignal>
-#endif
 
 namespace {
 
@@ -68,35 +59,6 @@ void removeOtherSpellings(const QString& folder, const QString& name)
         if (entry != name && entry.compare(name, Qt::CaseInsensitive) == 0)
             QFile::remove(dir.filePath(entry));
     }
-}
-
-qint64 startDetached(const QString& program, const QStringList& arguments)
-{
-    qint64 processId = 0;
-    return QProcess::startDetached(program, arguments, QString(), &processId) ? processId : 0;
-}
-
-bool processRunning(qint64 processId)
-{
-#ifdef _WIN32
-    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(processId));
-    if (!process)
-        return false;
-    DWORD exitCode = 0;
-    const bool running = ::GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
-    ::CloseHandle(process);
-    return running;
-#else
-    if (::kill(pid_t(processId), 0) != 0 && errno != EPERM)
-        return false;
-    // A detached program that has ended stays a zombie until its new parent collects it.
-    QFile status(QStringLiteral("/proc/%1/stat").arg(processId));
-    if (!status.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = status.read(4096);
-    const qsizetype state = line.lastIndexOf(')') + 2;
-    return state < 2 || state >= line.size() || (line[state] != 'Z' && line[state] != 'X');
-#endif
 }
 
 // The password is handed to the client only: it is never logged or shown.
@@ -165,9 +127,9 @@ void TForm1::createUpdateComponents()
     });
 
     if (!options_.startProgram)
-        options_.startProgram = startDetached;
+        options_.startProgram = detached::start;
     if (!options_.programRunning)
-        options_.programRunning = processRunning;
+        options_.programRunning = detached::running;
     if (!options_.beep)
         options_.beep = [] { QApplication::beep(); };
 
