@@ -80,10 +80,10 @@ public:
     // goes into a temporary file in the local path's folder, which is renamed onto the local
     // path when the download is complete (then scTransferOK; an error event when it cannot be
     // put in place); a symbolic link at the local path is replaced, its target left alone. A
-    // download that would pass `maxBytes` stops at once with the error TooLargeError, logged
-    // in and idle. A download that fails, grows too large, times out, is logged out of or
-    // aborted leaves the local file as it was and no temporary file. Throws LocalFileError
-    // when the temporary file cannot be created.
+    // download that would pass `maxBytes` (by the server's size reply, or as it arrives) stops
+    // at once with the error TooLargeError, logged in and idle. A download that fails, grows
+    // too large, times out, is logged out of or aborted leaves the local file as it was and no
+    // temporary file. Throws LocalFileError when the temporary file cannot be created.
     bool Retrieve(const QString& remotePath, const QString& localPath, qint64 maxBytes,
                   RetrieveMode mode = rmReplace);
     // Drops the connection and any transfer at once (the download's local file stays as it
