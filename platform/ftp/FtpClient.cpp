@@ -342,22 +342,22 @@ struct FtpClient::Private {
             Qt::QueuedConnection);
     }
 
-    void postError(int reply, CURLcode result)
+    // curl's text for the failure, with its details.
+    QString failureText(CURLcode result) const
     {
         QString text = QString::fromUtf8(curl_easy_strerror(result));
         if (errorText[0])
             text += QStringLiteral(": ") + QString::fromUtf8(errorText);
-        postError(reply, text);
+        return text;
     }
+
+    void postError(int reply, CURLcode result) { postError(reply, failureText(result)); }
 
     void postTlsNotVerified(CURLcode result)
     {
-        QString text = QString::fromUtf8(curl_easy_strerror(result));
-        if (errorText[0])
-            text += QStringLiteral(": ") + QString::fromUtf8(errorText);
         QMetaObject::invokeMethod(
             q,
-            [client = q, text, session = session] {
+            [client = q, text = failureText(result), session = session] {
                 if (client->d->session == session)
                     emit client->TlsNotVerified(text);
             },
