@@ -3,16 +3,19 @@
 #include "TForm1.h"
 
 #include "CodeSignature.h"
+#include "DetachedProgram.h"
+#include "FileBounds.h"
 #include "FtpClient.h"
 #include "GuardedApplication.h"
 #include "MessageBox.h"
 #include "ProgramVersion.h"
+#include "RegularFile.h"
 #include "VersionFile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 
@@ -24,6 +27,39 @@ constexpr std::chrono::milliseconds kTransferTimeout{1092 * 55};
 const QString kVersion = QStringLiteral("version");
 const QString kExe = QStringLiteral("exe");
 const QString kFirmware = QStringLiteral("firmware");
+
+// The local file of each purpose's download, and the most it may take.
+struct Download {
+    QString file;
+    qint64 maxBytes;
+};
+
+Download downloadOf(const QString& purpose)
+{
+    if (purpose == kFirmware)
+        return {QStringLiteral("Quorvex.hex"), files::FirmwareImageMaxBytes};
+    if (purpose == kExe)
+        return {QStringLiteral("Tarnvale_Nuevo.exe"), files::ProgramMaxBytes};
+    return {QStringLiteral("version.ini"), files::VersionFileMaxBytes};
+}
+
+// Starts the download of `purpose` from `remotePath` into the program folder.
+bool retrieve(ftp::FtpClient& client, const QString& remotePath, const QString& appDir, const QString& purpose)
+{
+    const Download download = downloadOf(purpose);
+    return client.Retrieve(remotePath, appDir + download.file, download.maxBytes);
+}
+
+// The flasher opens its image under any case spelling of the name, so beside a complete
+// download no other spelling may stand.
+void removeOtherSpellings(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry != name && entry.compare(name, Qt::CaseInsensitive) == 0)
+            QFile::remove(dir.filePath(entry));
+    }
+}
 
 // The password is handed to the client only: it is never logged or shown.
 void applyServerSettings(ftp::FtpClient& client, const TesterSettings::UpdateServer& server)
@@ -86,10 +122,14 @@ void TForm1::createUpdateComponents()
         ui::guarded([&] { FtpClient1FtpError(code, message); });
     });
 
+    connect(FtpClient1, &ftp::FtpClient::TlsNotVerified, this, [this](const QString& reason) {
+        LogLine(QStringLiteral("TLS no verificado, sesión FTP sin cifrar: ") + reason);
+    });
+
     if (!options_.startProgram)
-        options_.startProgram = [](const QString& program, const QStringList& arguments) {
-            QProcess::startDetached(program, arguments);
-        };
+        options_.startProgram = detached::start;
+    if (!options_.programRunning)
+        options_.programRunning = detached::running;
     if (!options_.beep)
         options_.beep = [] { QApplication::beep(); };
 
@@ -129,6 +169,12 @@ void TForm1::FormActivate()
 
 void TForm1::pnlUpdateClick()
 {
+    // A second flasher would open the same bootloader as the one that runs.
+    if (flasherProcess_ != 0 && options_.programRunning(flasherProcess_)) {
+        LogLine(QStringLiteral("Korlune.exe sigue en marcha: no se descarga otro firmware"));
+        return;
+    }
+    flasherProcess_ = 0;
     requestUpdate(kFirmware);
 }
 
@@ -184,11 +230,11 @@ void TForm1::loggedIn()
                 remote = QStringLiteral("/quorvex/tarnvale/firmware/model_%1/Quorvex.hex").arg(model);
             }
         }
-        if (FtpClient1->Retrieve(remote, AppDir + QStringLiteral("Quorvex.hex")))
+        if (retrieve(*FtpClient1, remote, AppDir, kFirmware))
             LogLine(QStringLiteral("Descargado firmware nuevo"));
     }
     if (FtpMode == kVersion) {
-        if (FtpClient1->Retrieve(QStringLiteral("quorvex/tarnvale/version.ini"), AppDir + QStringLiteral("version.ini")))
+        if (retrieve(*FtpClient1, QStringLiteral("quorvex/tarnvale/version.ini"), AppDir, kVersion))
             LogLine(QStringLiteral("Se ha descargado version.ini"));
     }
 }
@@ -200,9 +246,10 @@ void TForm1::transferComplete()
 {
     if (FtpMode == kFirmware) {
         LogLine(QStringLiteral("Transferencia firmware completada"));
+        removeOtherSpellings(AppDir, downloadOf(kFirmware).file);
         FtpClient1->Logout();
         if (FtpClient1 && !FtpClient1->InProgress())
-            options_.startProgram(AppDir + QStringLiteral("Korlune.exe"), {QStringLiteral("English")});
+            flasherProcess_ = options_.startProgram(AppDir + QStringLiteral("Korlune.exe"), {QStringLiteral("English")});
     }
     if (FtpMode == kExe) {
         LogLine(QStringLiteral("Transferencia Tarnvale.exe completada"));
@@ -215,7 +262,11 @@ void TForm1::transferComplete()
 void TForm1::versionFileComplete()
 {
     LogLine(QStringLiteral("Transferencia version.ini completada"));
-    const VersionFile versionFile = VersionFile::read(AppDir + QStringLiteral("version.ini"));
+    versionsRead(VersionFile::read(AppDir + downloadOf(kVersion).file));
+}
+
+void TForm1::versionsRead(const VersionFile& versionFile)
+{
     ServerPcVersion = versionFile.pcVersion;
     LogLine(QStringLiteral("Version EXE servidor: ") + QString::number(ServerPcVersion));
     Tester->setServerFirmwareVersion(versionFile.firmwareVersion);
@@ -223,8 +274,7 @@ void TForm1::versionFileComplete()
     if (ServerPcVersion > tarnvale::ProgramVersion) {
         LogLine(QStringLiteral("Actualizar programa."));
         FtpMode = kExe;
-        if (FtpClient1->Retrieve(QStringLiteral("/quorvex/tarnvale/Tarnvale.exe"),
-                                 AppDir + QStringLiteral("Tarnvale_Nuevo.exe")))
+        if (retrieve(*FtpClient1, QStringLiteral("/quorvex/tarnvale/Tarnvale.exe"), AppDir, kExe))
             LogLine(QStringLiteral("Descargado fichero Tarnvale.exe"));
     } else {
         LogLine(QStringLiteral("No es necesario actualizar"));
@@ -234,8 +284,17 @@ void TForm1::versionFileComplete()
         LogLine(QStringLiteral("Actualizar firmware Tester !!!!"));
 }
 
-void TForm1::FtpClient1FtpError(int, const QString&)
+void TForm1::FtpClient1FtpError(int ErrorCode, const QString&)
 {
+    if (ErrorCode == ftp::TooLargeError) {
+        const Download download = downloadOf(FtpMode);
+        LogLine(QStringLiteral("Descarga detenida: %1 pasa de %2 bytes").arg(download.file).arg(download.maxBytes));
+        // The earlier file stays; the check goes on as for a version file too large to read.
+        if (FtpMode == kVersion) {
+            versionsRead(VersionFile());
+            return;
+        }
+    }
     ui::MessageBox(this, QStringLiteral("Error de transmisión 1 !"), QStringLiteral("Information"), 0x140);
 }
 
@@ -255,9 +314,12 @@ void TForm1::installDownloadedExecutable()
     const QString download = AppDir + QStringLiteral("Tarnvale_Nuevo.exe");
     const QString installed = AppDir + QStringLiteral("Tarnvale.exe");
     const QString old = AppDir + QStringLiteral("Tarnvale_old.exe");
-    if (!QFile::exists(download))
+    if (!files::entryExists(download))
         return;
-    if (!signing::CodeSignature::samePublisher(options_.executablePath, download)) {
+    // Only a regular file of its own is checked: a link, a FIFO or a device there is deleted as
+    // it stands, a link without its target.
+    if (!files::isRegularFile(download, files::Links::Refuse) ||
+        !signing::CodeSignature::samePublisher(options_.executablePath, download)) {
         QFile::remove(download);
         return;
     }

@@ -45,17 +45,22 @@ class FtpClient;
 }
 
 class ActivationWatch;
+struct VersionFile;
 class TForm2;
 class TForm3;
 struct Form1Probe;
 
 // What the main window takes from outside: the path of the running executable (its folder is
-// the program folder), whether the layout shows the diagnostic log, and how it starts a program
-// and beeps (by default without a shell and without waiting, and the system sound).
+// the program folder), whether the layout shows the diagnostic log, how it starts a program and
+// asks whether that still runs, and how it beeps (by default without a shell and without
+// waiting, the system's own view of the process, and the system sound).
 struct Form1Options {
     QString executablePath;
     bool showLog = TARNVALE_SHOW_LOG;
-    std::function<void(const QString& program, const QStringList& arguments)> startProgram;
+    // Starts the program without waiting for it; returns its process id, 0 when it did not start.
+    std::function<qint64(const QString& program, const QStringList& arguments)> startProgram;
+    // Whether the program of that process id still runs.
+    std::function<bool(qint64 processId)> programRunning;
     std::function<void()> beep;
 };
 
@@ -239,6 +244,8 @@ private:
     void loggedIn();
     void transferComplete();
     void versionFileComplete();
+    // The version branch on the versions read from the server's file.
+    void versionsRead(const VersionFile& versions);
 
     // The settings file beside the program.
     TesterSettings settingsFile() const;
@@ -288,6 +295,7 @@ private:
         WorkshopName, WorkshopAddress1, WorkshopAddress2, WorkshopWebsite, WorkshopPhone, WorkshopEmail;
     QString FtpMode;            // "version", "exe" or "firmware": what the open connection is for
     qint32 ServerPcVersion = 0; // newest program version on the server, in hundredths
+    qint64 flasherProcess_ = 0; // the flasher this program started last; 0 for none
 
     // --- Components (objectName = member name) ------------------------------------------
     QAction* MenuPrincipal = nullptr;    // "Customer details", on the menu bar itself

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileBounds.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -7,7 +9,7 @@
 // version in hundredths, and [Tarnvale_Version] Version, the newest tester firmware version.
 struct VersionFile {
     // A server can send any file under this name; one larger than this is not read.
-    static constexpr qint64 MaxSize = 64 * 1024;
+    static constexpr qint64 MaxSize = files::VersionFileMaxBytes;
 
     qint32 pcVersion = 0;
     qint32 firmwareVersion = 0;

@@ -1,10 +1,10 @@
 #include "FtpClient.h"
 
 #include "CurlMultiDriver.h"
+#include "DownloadFile.h"
 
 #include <QEventLoop>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
@@ -49,6 +49,21 @@ void shutdownSocket(curl_socket_t socket)
 #endif
 }
 
+// Cuts a data connection: reading meets its end at once, and the close that follows resets
+// the connection, so the server stops sending and answers the transfer at once.
+void cutDataConnection(curl_socket_t socket)
+{
+    linger reset{};
+    reset.l_onoff = 1;
+    reset.l_linger = 0;
+    ::setsockopt(socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&reset), sizeof reset);
+#ifdef _WIN32
+    ::shutdown(socket, SD_RECEIVE);
+#else
+    ::shutdown(socket, SHUT_RD);
+#endif
+}
+
 bool resolves(const QString& host, int port)
 {
     addrinfo hints{};
@@ -69,6 +84,21 @@ QByteArray urlPath(const QString& remotePath)
     if (path.startsWith('/'))
         path.replace(0, 1, "%2F");
     return path;
+}
+
+// A server that offered TLS whose certificate cannot be verified, or whose handshake fails.
+bool unverifiedTls(CURLcode result)
+{
+    switch (result) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -96,7 +126,6 @@ struct FtpClient::Private {
         easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
-        curl_easy_setopt(easy, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Private::replyLine);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
@@ -148,7 +177,13 @@ struct FtpClient::Private {
         curl_easy_setopt(easy, CURLOPT_PASSWORD, password.toUtf8().constData());
         if (!caFile.isEmpty())
             curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.toLocal8Bit().constData());
+        // TLS is tried on every connection of a session until its certificate fails to verify;
+        // the session then goes on in plain FTP, on a connection of its own.
+        curl_easy_setopt(easy, CURLOPT_USE_SSL, long(plain ? CURLUSESSL_NONE : CURLUSESSL_TRY));
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, next == Job::Login && plain ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_NOBODY, next == Job::Retrieve ? 0L : 1L);
+        // A file that its SIZE reply shows too large is refused before its transfer starts.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(next == Job::Retrieve ? maxBytes : 0));
         curl_easy_setopt(easy, CURLOPT_QUOTE, next == Job::Quit ? quit : nullptr);
         // curl's own wait for a reply is a backstop behind the watchdog.
         curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeout.count() / 1000 + 2));
@@ -170,11 +205,14 @@ struct FtpClient::Private {
             loginFinished(result, int(reply));
             break;
         case Job::Retrieve:
-            if (result != CURLE_OK) {
+            if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+                discardDownload();
+                postError(TooLargeError, QStringLiteral("%1: larger than %2 bytes").arg(localPath).arg(maxBytes));
+            } else if (result != CURLE_OK) {
                 discardDownload();
                 postError(int(reply), result);
-            } else if (const QString path = download ? download->fileName() : QString(); !putDownloadInPlace()) {
-                postError(0, QStringLiteral("Cannot write ") + path);
+            } else if (!putDownloadInPlace()) {
+                postError(0, QStringLiteral("Cannot write ") + localPath);
             } else {
                 post(scTransferOK, QString());
             }
@@ -197,6 +235,17 @@ struct FtpClient::Private {
             state = State::Idle;
             post(scLogin, QString());
             watchIdle();
+            return;
+        }
+        if (!plain && unverifiedTls(result)) {
+            // The session goes on in plain FTP on a new connection, once the driver has let go
+            // of the handle. Its greeting has been reported already.
+            plain = true;
+            postTlsNotVerified(result);
+            QTimer::singleShot(0, q, [this, started = session] {
+                if (session == started && state == State::LoggingIn && job == Job::None)
+                    start(Job::Login, QByteArray());
+            });
             return;
         }
         if (result == CURLE_LOGIN_DENIED) {
@@ -293,12 +342,26 @@ struct FtpClient::Private {
             Qt::QueuedConnection);
     }
 
-    void postError(int reply, CURLcode result)
+    // curl's text for the failure, with its details.
+    QString failureText(CURLcode result) const
     {
         QString text = QString::fromUtf8(curl_easy_strerror(result));
         if (errorText[0])
             text += QStringLiteral(": ") + QString::fromUtf8(errorText);
-        postError(reply, text);
+        return text;
+    }
+
+    void postError(int reply, CURLcode result) { postError(reply, failureText(result)); }
+
+    void postTlsNotVerified(CURLcode result)
+    {
+        QMetaObject::invokeMethod(
+            q,
+            [client = q, text = failureText(result), session = session] {
+                if (client->d->session == session)
+                    emit client->TlsNotVerified(text);
+            },
+            Qt::QueuedConnection);
     }
 
     void postError(int reply, const QString& text)
@@ -318,14 +381,14 @@ struct FtpClient::Private {
     // leaves the earlier file as it was, and no temporary file behind.
     bool openDownload(const QString& path)
     {
-        download = std::make_unique<QSaveFile>(path);
-        if (download->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        download = std::make_unique<DownloadFile>(path);
+        if (download->open())
             return true;
         download.reset();
         return false;
     }
 
-    // An uncommitted save file takes its temporary file with it.
+    // An uncommitted download takes its temporary file with it.
     void discardDownload() { download.reset(); }
 
     bool putDownloadInPlace()
@@ -351,7 +414,21 @@ struct FtpClient::Private {
     {
         auto* d = static_cast<Private*>(self);
         const size_t length = size * count;
-        if (d->job != Job::Retrieve || !d->download || d->download->write(data, qint64(length)) != qint64(length))
+        if (d->job != Job::Retrieve || !d->download)
+            return 0;
+        if (d->tooLarge)
+            return length; // what was under way when the data connection was shut
+        if (d->bytes + qint64(length) > d->maxBytes) {
+            // Only the data connection is shut: curl meets its end at once and hears the
+            // server's reply to the cut transfer on the control connection, which stays logged
+            // in. Refusing the data instead would make curl drop the control connection too.
+            d->tooLarge = true;
+            if (d->data == CURL_SOCKET_BAD)
+                return 0;
+            cutDataConnection(d->data);
+            return length;
+        }
+        if (!d->download->write(data, qint64(length)))
             return 0;
         d->bytes += qint64(length);
         d->post(scProgress, QString());
@@ -362,8 +439,12 @@ struct FtpClient::Private {
     {
         auto* d = static_cast<Private*>(self);
         const curl_socket_t socket = ::socket(address->family, address->socktype, address->protocol);
-        if (socket != CURL_SOCKET_BAD)
-            d->sockets.insert(socket);
+        if (socket == CURL_SOCKET_BAD)
+            return socket;
+        d->sockets.insert(socket);
+        // A download opens its data connection beside the control connection it reuses.
+        if (d->job == Job::Retrieve)
+            d->data = socket;
         return socket;
     }
 
@@ -375,6 +456,8 @@ struct FtpClient::Private {
             d->idleWatch.reset();
             d->control = CURL_SOCKET_BAD;
         }
+        if (socket == d->data)
+            d->data = CURL_SOCKET_BAD;
         closeSocket(socket);
         return 0;
     }
@@ -393,6 +476,7 @@ struct FtpClient::Private {
     char errorText[CURL_ERROR_SIZE] = {};
     std::set<curl_socket_t> sockets; // every socket curl opened through us and still holds
     curl_socket_t control = CURL_SOCKET_BAD;
+    curl_socket_t data = CURL_SOCKET_BAD; // the data connection of the download under way
     std::unique_ptr<QSocketNotifier> idleWatch;
     QTimer watchdog;
     std::vector<QEventLoop*> waiters;
@@ -401,7 +485,11 @@ struct FtpClient::Private {
     Job job = Job::None;
     bool greeted = false;
     quint64 session = 0; // events of an earlier session are not delivered
-    std::unique_ptr<QSaveFile> download; // the download under way, until it is put in place
+    bool plain = false;  // this session's certificate did not verify: no TLS until it ends
+    std::unique_ptr<DownloadFile> download; // the download under way, until it is put in place
+    QString localPath;   // of the last download
+    qint64 maxBytes = 0; // the last download's bound
+    bool tooLarge = false;
     qint64 bytes = 0;
 };
 
@@ -434,6 +522,7 @@ void FtpClient::Login()
         if (!resolves(d->host, d->port))
             throw ConnectError("Cannot resolve " + d->host.toStdString());
         d->releaseHandles();
+        d->plain = false;
         d->state = State::LoggingIn;
         d->start(Job::Login, QByteArray());
         break;
@@ -494,12 +583,15 @@ void FtpClient::Logout()
         d->drop();
 }
 
-bool FtpClient::Retrieve(const QString& remotePath, const QString& localPath, RetrieveMode)
+bool FtpClient::Retrieve(const QString& remotePath, const QString& localPath, qint64 maxBytes, RetrieveMode)
 {
     if (d->state != State::Idle || remotePath.isEmpty() || localPath.isEmpty())
         return false;
     if (!d->openDownload(localPath))
         throw LocalFileError("Cannot create " + localPath.toStdString());
+    d->localPath = localPath;
+    d->maxBytes = maxBytes;
+    d->tooLarge = false;
     d->bytes = 0;
     d->state = State::Transferring;
     d->start(Job::Retrieve, urlPath(remotePath));

@@ -21,6 +21,9 @@ enum StatusCode : int {
 
 enum RetrieveMode { rmReplace };
 
+// The error code of a download stopped because it grew past its bound.
+inline constexpr int TooLargeError = -1;
+
 // Login could not open a connection: no host name, a host name that cannot be resolved,
 // an unusable port.
 class ConnectError : public std::runtime_error {
@@ -35,7 +38,8 @@ public:
 };
 
 // An FTP client with one control connection: passive mode, binary transfers, TLS when the
-// server offers it (the server's certificate is then verified), plain FTP otherwise.
+// server offers it and its certificate is verified, plain FTP otherwise. A certificate that
+// does not verify ends that connection: the session logs in again in plain FTP on a new one.
 //
 // Main thread only; it runs on the thread's event loop. Every event is posted: none is
 // emitted inside a call of Login, Logout's caller or Retrieve, and each arrives after the
@@ -73,12 +77,15 @@ public:
     void Logout();
     // Logged in and idle, with both names non-empty: starts the download and returns true.
     // Otherwise starts nothing and returns false. The remote path is sent as written. The data
-    // goes into a temporary file in the local file's folder, which replaces the local file when
-    // the download is complete (then scTransferOK; an error event when it cannot be put in
-    // place). A download that fails, times out, is logged out of or aborted leaves the local
-    // file as it was and no temporary file. Throws LocalFileError when the temporary file
-    // cannot be created.
-    bool Retrieve(const QString& remotePath, const QString& localPath, RetrieveMode mode = rmReplace);
+    // goes into a temporary file in the local path's folder, which is renamed onto the local
+    // path when the download is complete (then scTransferOK; an error event when it cannot be
+    // put in place); a symbolic link at the local path is replaced, its target left alone. A
+    // download that would pass `maxBytes` (by the server's size reply, or as it arrives) stops
+    // at once with the error TooLargeError, logged in and idle. A download that fails, grows
+    // too large, times out, is logged out of or aborted leaves the local file as it was and no
+    // temporary file. Throws LocalFileError when the temporary file cannot be created.
+    bool Retrieve(const QString& remotePath, const QString& localPath, qint64 maxBytes,
+                  RetrieveMode mode = rmReplace);
     // Drops the connection and any transfer at once (the download's local file stays as it
     // was). No event comes after it, not even one posted before.
     void Abort();
@@ -90,8 +97,13 @@ public:
 
 signals:
     void FtpStatus(ftp::StatusCode code, const QString& info);
-    // An error reply of the server (its code; 0 for a socket error) and a text without secrets.
+    // An error reply of the server (its code; 0 for a socket error; TooLargeError) and a text
+    // without secrets.
     void FtpError(int code, const QString& text);
+    // The server offered TLS, but its certificate did not verify: the login goes on in plain
+    // FTP on a new connection. At most once a session, before its scLogin; `reason` holds no
+    // secret.
+    void TlsNotVerified(const QString& reason);
 
 private:
     struct Private;

@@ -1,9 +1,9 @@
 #include "CodeSignature.h"
 
 #include "CodeSigningUsage.h"
+#include "FileBounds.h"
+#include "RegularFile.h"
 #include "SignedFile.h"
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -65,18 +65,17 @@ struct Signature {
     Cms cms;
 };
 
-// Far beyond any release of the program; the check holds a file in memory, and OpenSSL takes
-// the content's length as an int.
-constexpr qint64 kMaxSignedFileSize = 256 * 1024 * 1024;
-
+// Only a regular file, opened without waiting, within the bound of a release: the check holds
+// the file in memory, and OpenSSL takes the content's length as an int.
 Signature readSignature(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure("cannot read " + path.toStdString());
-    if (file.size() > kMaxSignedFileSize)
-        throw Failure(path.toStdString() + " is too large to be a release");
-    std::optional<SignedFile> parts = SignedFile::split(file.readAll());
+    QByteArray bytes;
+    try {
+        bytes = files::readRegularFile(path, files::ProgramMaxBytes);
+    } catch (const files::FileReadError& error) {
+        throw Failure(error.what());
+    }
+    std::optional<SignedFile> parts = SignedFile::split(bytes);
     if (!parts)
         throw Failure(path.toStdString() + " is not signed");
     const auto* der = reinterpret_cast<const unsigned char*>(parts->signature.constData());

@@ -1,13 +1,19 @@
 // The exchange of a downloaded executable when the main window closes.
 #include "UpdatesFixture.h"
 
+#include "FileBounds.h"
 #include "FtpClient.h"
 #include "TestFiles.h"
+#include "WatchedFifo.h"
 #include "TestPki.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -116,6 +122,56 @@ TEST_F(ExchangeTest, DownloadThatFailsTheCheckIsDeletedSilently)
         EXPECT_FALSE(QFile::exists(path("Tarnvale_Nuevo.exe"))) << c.name;
         EXPECT_TRUE(fileBytes(path("Tarnvale.exe")) == running) << c.name;
         EXPECT_EQ(fileBytes(path("Tarnvale_old.exe")), "left over") << c.name;
+        EXPECT_EQ(beeps, 0) << c.name;
+        EXPECT_TRUE(boxes.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(ExchangeTest, DownloadThatIsNoRegularFileOfItsOwnIsDeletedAsAnEntry)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("release.exe"));
+    struct Case {
+        const char* name;
+        std::function<void(const QString& download)> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const QString& download) { ASSERT_EQ(::mkfifo(QFile::encodeName(download), 0600), 0); }},
+        {"link to a signed release", [&](const QString& download) { ASSERT_TRUE(QFile::link(target, download)); }},
+        {"link to /dev/zero", [](const QString& download) { ASSERT_TRUE(QFile::link("/dev/zero", download)); }},
+        {"dangling link",
+         [&](const QString& download) { ASSERT_TRUE(QFile::link(elsewhere.filePath("gone.exe"), download)); }},
+        {"past the bound of a release",
+         [](const QString& download) {
+             QFile file(download);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(files::ProgramMaxBytes + 1));
+         }},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        beeps = 0;
+        for (const char* name : {"Tarnvale.exe", "Tarnvale_Nuevo.exe"})
+            QFile::remove(path(name));
+        installRunning();
+        const QByteArray running = fileBytes(path("Tarnvale.exe"));
+        TestPki::writeSigned(target, release('6'), pki.publisher);
+        const QByteArray targetBytes = fileBytes(target);
+        c.make(path("Tarnvale_Nuevo.exe"));
+        createUpdateForm();
+        bool rescued = false;
+        {
+            const WatchedFifo rescue(path("Tarnvale_Nuevo.exe"), WatchedFifo::Existing);
+            form->close();
+            rescued = rescue.waited();
+        }
+        form.reset();
+
+        EXPECT_FALSE(rescued) << c.name << ": the window waited on the FIFO";
+        const QFileInfo download(path("Tarnvale_Nuevo.exe"));
+        EXPECT_FALSE(download.exists() || download.isSymLink()) << c.name;
+        EXPECT_TRUE(fileBytes(path("Tarnvale.exe")) == running) << c.name;
+        EXPECT_FALSE(QFileInfo(path("Tarnvale.exe")).isSymLink()) << c.name;
+        EXPECT_TRUE(fileBytes(target) == targetBytes) << c.name;
         EXPECT_EQ(beeps, 0) << c.name;
         EXPECT_TRUE(boxes.isEmpty()) << c.name;
     }

@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QWidget>
 
@@ -45,13 +46,20 @@ void UpdatesTest::writeServerSettings(const QString& host, int port, const QStri
     settings.WriteString(section, QStringLiteral("Password"), serverPassword);
 }
 
-void UpdatesTest::createUpdateForm()
+void UpdatesTest::createUpdateForm(bool systemStart)
 {
     Form1Options options;
-    options.startProgram = [this](const QString& program, const QStringList& arguments) {
-        const ftp::FtpClient* client = Form1Probe::FtpClient1(*form);
-        started.push_back({program, arguments, client && client->Connected()});
-    };
+    if (!systemStart) {
+        options.startProgram = [this](const QString& program, const QStringList& arguments) {
+            const ftp::FtpClient* client = Form1Probe::FtpClient1(*form);
+            started.push_back({program, arguments, client && client->Connected(), folderEntries()});
+            return kFirstProcessId + qint64(started.size()) - 1;
+        };
+        options.programRunning = [this](qint64 processId) {
+            askedRunning.push_back(processId);
+            return flasherRunning;
+        };
+    }
     options.beep = [this] { ++beeps; };
     createForm(true, nullptr, false, options);
     Form1Probe::FtpClient1(*form)->setTransferTimeout(std::chrono::seconds(5));
@@ -109,4 +117,9 @@ QStringList UpdatesTest::logWithoutProgress() const
         if (!line.endsWith(QLatin1String(" bytes Transferred")))
             lines << line;
     return lines;
+}
+
+QStringList UpdatesTest::folderEntries() const
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }

@@ -11,10 +11,12 @@ struct StartedProgram {
     QString program;
     QStringList arguments;
     bool connectionOpen; // whether the FTP client still had a connection when it was started
+    QStringList folder;  // the entries of the program folder then
 };
 
 // The main window with a real FTP update server on 127.0.0.1, named in "Tester.ini". The
-// flasher start and the beep are recorded, not done.
+// flasher start and the beep are recorded, not done; the n-th start gets the process id
+// kFirstProcessId + n - 1, and the window hears that it still runs while flasherRunning is true.
 class UpdatesTest : public Form1Test {
 protected:
     void SetUp() override;
@@ -26,8 +28,9 @@ protected:
     void startServer(const QString& password = QStringLiteral("pw-Xq7!"));
     // An empty host leaves the key out.
     void writeServerSettings(const QString& host, int port, const QString& password);
-    // Builds the window and replaces its flasher start and beep.
-    void createUpdateForm();
+    // Builds the window and replaces its beep and, unless `systemStart`, its flasher start and
+    // its view of whether the flasher runs.
+    void createUpdateForm(bool systemStart = false);
 
     // The tester (plugged in first when it is not) answers with this logo number, or with this
     // firmware version (below 1000) and logo number 1.
@@ -41,11 +44,16 @@ protected:
     bool waitForBox();
     // The log without the lines of download progress.
     QStringList logWithoutProgress() const;
+    // Every entry of the program folder, hidden ones and links among them.
+    QStringList folderEntries() const;
 
     QTemporaryDir serverRoot;
     FtpTestServer::Options serverOptions; // user and password are set by startServer
     std::unique_ptr<FtpTestServer> server;
     QString password;
+    static constexpr qint64 kFirstProcessId = 4100;
     QList<StartedProgram> started;
+    bool flasherRunning = false;
+    QList<qint64> askedRunning; // the process ids the window asked about, in order
     int beeps = 0;
 };

@@ -351,3 +351,206 @@ TEST_F(UpdatesTest, UpdateButtonLooksPressedWhileAnyMouseButtonIsDown)
     EXPECT_EQ(Form1Probe::FtpMode(*form), "firmware");
     EXPECT_EQ(button("pnlUpdate")->property("bevel").toString(), "raised");
 }
+
+TEST_F(UpdatesTest, PressWhileTheStartedFlasherRunsStartsNothing)
+{
+    const QString image = QStringLiteral("quorvex/tarnvale/firmware/model_1/Quorvex.hex");
+    serve(image, firmwareOf(1));
+    startServer();
+    createUpdateForm();
+    answerLogo(1);
+    form->pnlUpdateClick();
+    ASSERT_TRUE(waitForLog("Desconectado"));
+    ASSERT_EQ(started.size(), 1);
+
+    // The server now has another image: a second download would fetch it.
+    serve(image, firmwareOf(2));
+    flasherRunning = true;
+    form->ClearLog();
+    form->pnlUpdateClick();
+    pump(300);
+    EXPECT_EQ(form->logLines(), QStringList{"Korlune.exe sigue en marcha: no se descarga otro firmware"});
+    EXPECT_EQ(askedRunning, QList<qint64>{kFirstProcessId});
+    EXPECT_EQ(server->logins().size(), 1) << "the press made an FTP request";
+    EXPECT_TRUE(fileBytes(dir.filePath("Quorvex.hex")) == firmwareOf(1));
+    EXPECT_EQ(started.size(), 1);
+
+    // Once it has ended, a press downloads the image and starts the flasher again.
+    flasherRunning = false;
+    form->ClearLog();
+    form->pnlUpdateClick();
+    ASSERT_TRUE(waitForLog("Desconectado"));
+    EXPECT_TRUE(fileBytes(dir.filePath("Quorvex.hex")) == firmwareOf(2));
+    ASSERT_EQ(started.size(), 2);
+    EXPECT_EQ(askedRunning.size(), 2);
+}
+
+TEST_F(UpdatesTest, FlasherStartedThroughTheSystemRunsUntilItEnds)
+{
+    // A flasher that runs until the file "stop" appears beside it.
+    const QString stop = dir.filePath("stop");
+    testfiles::writeFile(dir.filePath("Korlune.exe"),
+                         "#!/bin/sh\nwhile [ ! -e '" + QFile::encodeName(stop) + "' ]; do sleep 0.05; done\n");
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath("Korlune.exe"), QFile::ReadOwner | QFile::ExeOwner));
+    struct Stop {
+        QString path;
+        ~Stop() { testfiles::writeFile(path, "stop"); }
+    } const ending{stop};
+    serve("quorvex/tarnvale/firmware/model_1/Quorvex.hex", firmwareOf(1));
+    startServer();
+    createUpdateForm(true);
+    answerLogo(1);
+    form->pnlUpdateClick();
+    ASSERT_TRUE(waitForLog("Desconectado"));
+
+    const QString refused = QStringLiteral("Korlune.exe sigue en marcha: no se descarga otro firmware");
+    form->ClearLog();
+    form->pnlUpdateClick();
+    EXPECT_EQ(form->logLines(), QStringList{refused});
+
+    // Once it has ended, the next press downloads the image again.
+    testfiles::writeFile(stop, "stop");
+    EXPECT_TRUE(hidtest::waitFor([&] {
+        form->ClearLog();
+        form->pnlUpdateClick();
+        return !logHas(refused);
+    }));
+    EXPECT_TRUE(waitForLog("Desconectado"));
+    EXPECT_EQ(server->logins().size(), 2);
+}
+
+TEST_F(UpdatesTest, CompleteImageRemovesEveryOtherSpellingOfItsNameBeforeTheFlasherStarts)
+{
+    struct Case {
+        const char* name;
+        bool onServer; // otherwise the server refuses the download
+    };
+    const Case cases[] = {
+        {"complete", true},
+        {"refused", false},
+    };
+    const QString remote = QStringLiteral("quorvex/tarnvale/firmware/model_1/Quorvex.hex");
+    startServer();
+    createUpdateForm();
+    answerLogo(1);
+    for (const Case& c : cases) {
+        if (c.onServer)
+            serve(remote, firmwareOf(1));
+        else
+            QFile::remove(serverRoot.filePath(remote));
+        const QByteArray stale = firmwareOf(3);
+        for (const char* name : {"Quorvex.hex", "quorvex.hex", "QUORVEX.HEX", "quorvex.hex.old"})
+            testfiles::writeFile(dir.filePath(QString::fromLatin1(name)), stale);
+        const QStringList before = folderEntries();
+        boxes.clear();
+        started.clear();
+
+        form->pnlUpdateClick();
+        if (c.onServer) {
+            ASSERT_TRUE(waitForLog("Desconectado")) << c.name;
+            ASSERT_EQ(started.size(), 1) << c.name;
+            QStringList expected = before;
+            expected.removeAll("quorvex.hex");
+            expected.removeAll("QUORVEX.HEX");
+            EXPECT_EQ(started[0].folder, expected) << c.name;
+            EXPECT_TRUE(fileBytes(dir.filePath("Quorvex.hex")) == firmwareOf(1)) << c.name;
+        } else {
+            ASSERT_TRUE(waitForBox()) << c.name;
+            pump(100);
+            EXPECT_EQ(folderEntries(), before) << c.name;
+            EXPECT_TRUE(fileBytes(dir.filePath("quorvex.hex")) == stale) << c.name;
+            EXPECT_TRUE(started.isEmpty()) << c.name;
+        }
+        EXPECT_TRUE(fileBytes(dir.filePath("quorvex.hex.old")) == stale) << c.name;
+    }
+}
+
+TEST_F(UpdatesTest, DownloadWithoutEndStopsPastTheBoundOfItsFile)
+{
+    struct Case {
+        const char* file;     // in the program folder
+        const char* served;   // the file name the server streams without end
+        bool firmware;        // the update button; otherwise a version check
+        QStringList log;      // how the log ends, but progress
+        bool box;
+    };
+    const Case cases[] = {
+        {"version.ini", "version.ini", false,
+         {"Conectado a 127.0.0.1", "Se ha descargado version.ini", "Descarga detenida: version.ini pasa de 65536 bytes",
+          "Version EXE servidor: 0", "Version firmware Tarnvale servidor: 0", "No es necesario actualizar",
+          "Desconectado"},
+         false},
+        // The lines before it leave the log under the lines of progress.
+        {"Tarnvale_Nuevo.exe", "Tarnvale.exe", false,
+         {"Descarga detenida: Tarnvale_Nuevo.exe pasa de 268435456 bytes"}, true},
+        {"Quorvex.hex", "Quorvex.hex", true,
+         {"Conectado a 127.0.0.1", "Descargando firmware", "Descargando modelo 1", "Descargado firmware nuevo",
+          "Descarga detenida: Quorvex.hex pasa de 16777216 bytes"},
+         true},
+    };
+    const QByteArray earlier = "the earlier file, complete";
+    for (const Case& c : cases) {
+        serveVersionFile(versionFileNaming(tarnvale::ProgramVersion + 1));
+        serverOptions.generatedFiles = {{QString::fromLatin1(c.served), -1}};
+        startServer();
+        createUpdateForm();
+        if (c.firmware)
+            answerLogo(1);
+        testfiles::writeFile(dir.filePath(QString::fromLatin1(c.file)), earlier);
+        const QStringList before = folderEntries();
+        form->ClearLog();
+        boxes.clear();
+
+        if (c.firmware)
+            form->pnlUpdateClick();
+        else
+            activate();
+        ASSERT_TRUE(waitForLog(c.log.back())) << c.file;
+        pump(200);
+
+        const QStringList log = logWithoutProgress();
+        EXPECT_EQ(log.mid(log.size() - c.log.size()), c.log) << c.file;
+        for (const char* complete : {"Transferencia Tarnvale.exe completada", "Transferencia firmware completada"})
+            EXPECT_FALSE(log.contains(complete)) << c.file;
+        EXPECT_EQ(boxes.size(), c.box ? 1 : 0) << c.file;
+        if (c.box) {
+            EXPECT_EQ(boxes[0].text, "Error de transmisión 1 !") << c.file;
+            EXPECT_TRUE(Form1Probe::FtpClient1(*form)->UserLoggedIn()) << c.file;
+            EXPECT_FALSE(Form1Probe::FtpClient1(*form)->InProgress()) << c.file;
+        }
+        EXPECT_TRUE(fileBytes(dir.filePath(QString::fromLatin1(c.file))) == earlier) << c.file;
+        EXPECT_EQ(folderEntries(), before) << c.file;
+        EXPECT_TRUE(started.isEmpty()) << c.file;
+        form.reset();
+        server.reset();
+    }
+}
+
+TEST_F(UpdatesTest, ServerWhoseCertificateIsNotTrustedServesTheCheckInPlainFtp)
+{
+    QTemporaryDir certificates;
+    QString error;
+    ASSERT_TRUE(FtpTestServer::writeSelfSignedCertificate(certificates.path(), &error)) << error.toStdString();
+    serverOptions.tlsCertificate = certificates.filePath("cert.pem");
+    serverOptions.tlsKey = certificates.filePath("key.pem");
+    serverOptions.tlsRequired = false;
+    serveVersionFile(versionFileNaming(tarnvale::ProgramVersion));
+    startServer();
+    createUpdateForm();
+    activate();
+    ASSERT_TRUE(waitForLog("Desconectado"));
+
+    const QStringList log = logWithoutProgress();
+    ASSERT_EQ(log.size(), 9);
+    EXPECT_TRUE(log[1].startsWith("TLS no verificado, sesión FTP sin cifrar: ")) << log[1].toStdString();
+    QStringList others = log;
+    others.removeAt(1);
+    EXPECT_EQ(others, (QStringList{"Conectado a 127.0.0.1", "Se ha descargado version.ini", "scTransferOK",
+                                   "Transferencia version.ini completada", serverVersionLine(tarnvale::ProgramVersion),
+                                   "Version firmware Tarnvale servidor: 0", "No es necesario actualizar",
+                                   "Desconectado"}));
+    for (const QString& line : form->logLines())
+        EXPECT_FALSE(line.contains(password)) << line.toStdString();
+    EXPECT_EQ(server->logins(), QStringList{"plain"});
+    EXPECT_TRUE(boxes.isEmpty());
+}

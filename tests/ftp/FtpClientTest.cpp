@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,6 +21,10 @@ namespace {
 
 constexpr int kStatus = 0;
 constexpr int kError = 1;
+constexpr int kTlsNotVerified = 2;
+
+// A bound above every file these tests serve.
+constexpr qint64 kAmple = qint64(1) << 30;
 
 struct Event {
     int kind;
@@ -30,7 +34,7 @@ struct Event {
 
 std::ostream& operator<<(std::ostream& os, const Event& e)
 {
-    return os << (e.kind == kStatus ? "status " : "error ") << e.code;
+    return os << (e.kind == kStatus ? "status " : e.kind == kError ? "error " : "TLS not verified ") << e.code;
 }
 
 QByteArray binaryContent(int size)
@@ -39,6 +43,12 @@ QByteArray binaryContent(int size)
     for (int i = 0; i < size; ++i)
         bytes[i] = char((i * 7 + i / 256) & 0xFF); // every byte value, CR and LF among them
     return bytes;
+}
+
+// Every entry of the folder, hidden ones and links among them.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 using testfiles::fileBytes;
@@ -62,6 +72,11 @@ protected:
             EXPECT_FALSE(insideCall) << "error raised inside a call";
             EXPECT_FALSE(text.contains(password)) << "the password is in an error text";
             events.push_back({kError, code});
+        });
+        QObject::connect(&client, &ftp::FtpClient::TlsNotVerified, [this](const QString& reason) {
+            EXPECT_FALSE(insideCall) << "TLS notice raised inside a call";
+            EXPECT_FALSE(reason.contains(password)) << "the password is in the TLS notice";
+            events.push_back({kTlsNotVerified, 0});
         });
     }
 
@@ -91,10 +106,10 @@ protected:
         insideCall = false;
     }
 
-    bool retrieve(const QString& remote, const QString& localName)
+    bool retrieve(const QString& remote, const QString& localName, qint64 maxBytes = kAmple)
     {
         bool started = false;
-        call([&] { started = client.Retrieve(remote, local.filePath(localName)); });
+        call([&] { started = client.Retrieve(remote, local.filePath(localName), maxBytes); });
         return started;
     }
 
@@ -179,7 +194,7 @@ TEST_F(FtpClientTest, RetrieveStartsNothingUnlessLoggedInAndIdleWithBothNames)
     loginAndWait();
     EXPECT_FALSE(retrieve(QString(), "version.ini"));
     bool started = true;
-    call([&] { started = client.Retrieve(QStringLiteral("quorvex/tarnvale/version.ini"), QString()); });
+    call([&] { started = client.Retrieve(QStringLiteral("quorvex/tarnvale/version.ini"), QString(), kAmple); });
     EXPECT_FALSE(started);
     EXPECT_FALSE(client.InProgress());
     QCoreApplication::processEvents();
@@ -283,6 +298,85 @@ TEST_F(FtpClientTest, FailedDownloadLeavesTheEarlierFileAndNoTemporaryFile)
     }
 }
 
+TEST_F(FtpClientTest, DownloadPastItsBoundStopsAtOnceAndTheClientStaysLoggedIn)
+{
+    constexpr qint64 kBound = 64 * 1024;
+    FtpTestServer::Options options;
+    options.generatedFiles = {{QStringLiteral("exact.bin"), kBound},
+                              {QStringLiteral("over.bin"), kBound + 1},
+                              {QStringLiteral("huge.bin"), qint64(2) << 30},
+                              {QStringLiteral("endless.bin"), -1}};
+    startServer(options);
+    struct Case {
+        const char* remote;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"exact.bin", true},
+        {"over.bin", false},
+        {"huge.bin", false},
+        {"endless.bin", false},
+    };
+    const QByteArray earlier = "the earlier download, complete";
+    loginAndWait();
+    for (const Case& c : cases) {
+        events.clear();
+        writeFile(local.filePath("copy.bin"), earlier);
+        ASSERT_TRUE(retrieve(QStringLiteral("quorvex/") + QLatin1String(c.remote), "copy.bin", kBound)) << c.remote;
+        ASSERT_TRUE(hidtest::waitFor([&] { return !client.InProgress(); })) << c.remote;
+        QCoreApplication::processEvents();
+
+        const Event end = c.complete ? Event{kStatus, ftp::scTransferOK} : Event{kError, ftp::TooLargeError};
+        EXPECT_EQ(errorsAndStatus(), QList<Event>{end}) << c.remote;
+        EXPECT_TRUE(fileBytes(local.filePath("copy.bin")) == (c.complete ? QByteArray(kBound, 'Z') : earlier))
+            << c.remote;
+        EXPECT_LE(client.BytesTransferred(), kBound) << c.remote;
+        EXPECT_EQ(entries(local.path()), QStringList{"copy.bin"}) << c.remote;
+        EXPECT_TRUE(client.UserLoggedIn()) << c.remote;
+    }
+}
+
+TEST_F(FtpClientTest, DownloadReplacesALinkAtItsPathAndLeavesTheLinkTarget)
+{
+    struct Case {
+        const char* name;
+        bool targetExists;
+        const char* remote;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"link to a file elsewhere", true, "quorvex/tarnvale/version.ini", true},
+        {"dangling link", false, "quorvex/tarnvale/version.ini", true},
+        {"link, download refused", true, "quorvex/missing.bin", false},
+    };
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("target.ini");
+    const QString path = local.filePath("version.ini");
+    const QByteArray outside = "a file outside the program folder";
+    startServer();
+    loginAndWait();
+    for (const Case& c : cases) {
+        QFile::remove(target);
+        QFile::remove(path);
+        if (c.targetExists)
+            writeFile(target, outside);
+        ASSERT_TRUE(QFile::link(target, path)) << c.name;
+        events.clear();
+        ASSERT_TRUE(retrieve(QString::fromLatin1(c.remote), "version.ini")) << c.name;
+        ASSERT_TRUE(hidtest::waitFor([&] { return !client.InProgress(); })) << c.name;
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(events.contains(Event{kStatus, ftp::scTransferOK}), c.complete) << c.name;
+        EXPECT_EQ(QFileInfo(path).isSymLink(), !c.complete) << c.name;
+        if (c.complete) {
+            EXPECT_EQ(fileBytes(path), "[PC_Version]\r\nVersion=106\r\n") << c.name;
+        }
+        EXPECT_EQ(fileBytes(target), c.targetExists ? outside : QByteArray("<missing>")) << c.name;
+        EXPECT_EQ(entries(elsewhere.path()), c.targetExists ? QStringList{"target.ini"} : QStringList{}) << c.name;
+        EXPECT_EQ(entries(local.path()), QStringList{"version.ini"}) << c.name;
+    }
+}
+
 TEST_F(FtpClientTest, DownloadThatCannotBePutInPlaceIsAnError)
 {
     writeFile(root.filePath("big.bin"), binaryContent(8 * 1024 * 1024));
@@ -375,7 +469,7 @@ TEST_F(FtpClientTest, LocalFileThatCannotBeCreatedThrowsAndTheClientStaysIdle)
     startServer();
     loginAndWait();
     EXPECT_THROW(call([&] { client.Retrieve(QStringLiteral("quorvex/tarnvale/version.ini"),
-                                            local.filePath("no/such/folder/version.ini")); }),
+                                            local.filePath("no/such/folder/version.ini"), kAmple); }),
                  ftp::LocalFileError);
     EXPECT_TRUE(client.UserLoggedIn());
     EXPECT_FALSE(client.InProgress());
@@ -399,21 +493,16 @@ TEST_F(FtpClientTest, AbortDropsTheTransferWithoutEvents)
     EXPECT_TRUE(events.isEmpty());
 }
 
-// TLS: the password only crosses the network inside TLS where the server offers it, and a
-// server certificate that is not trusted stops the login.
+// TLS where the server offers it and its certificate is trusted; a certificate that is not
+// trusted ends that connection, and the session goes on in plain FTP on a new one.
 class FtpClientTlsTest : public FtpClientTest {
 protected:
     void SetUp() override
     {
         FtpClientTest::SetUp();
         ASSERT_TRUE(certs.isValid());
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days", "2",
-                       "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                       certs.filePath("key.pem"), "-out", certs.filePath("cert.pem")});
-        ASSERT_TRUE(openssl.waitForFinished(30000) && openssl.exitCode() == 0)
-            << openssl.readAllStandardError().toStdString();
+        QString error;
+        ASSERT_TRUE(FtpTestServer::writeSelfSignedCertificate(certs.path(), &error)) << error.toStdString();
         FtpTestServer::Options options;
         options.tlsCertificate = certs.filePath("cert.pem");
         options.tlsKey = certs.filePath("key.pem");
@@ -433,9 +522,55 @@ TEST_F(FtpClientTlsTest, ServerRequiringTlsIsServedWhenItsCertificateIsTrusted)
 
 TEST_F(FtpClientTlsTest, UntrustedCertificateStopsTheLogin)
 {
+    // The server requires TLS, so it refuses the plain login that follows the untrusted
+    // certificate before any password is sent.
     call([&] { client.Login(); });
-    ASSERT_TRUE(waitFor({kStatus, ftp::scClose}));
-    EXPECT_FALSE(events.contains(Event{kStatus, ftp::scLogin}));
-    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const Event& e) { return e.kind == kError; }));
-    EXPECT_FALSE(client.Connected());
+    ASSERT_TRUE(waitFor({kError, 550}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events, (QList<Event>{{kStatus, ftp::scOpen}, {kTlsNotVerified, 0}, {kError, 550}}));
+    EXPECT_FALSE(client.UserLoggedIn());
+    EXPECT_TRUE(server->logins().isEmpty());
+}
+
+TEST_F(FtpClientTlsTest, TlsServesTheSessionWhenVerifiedAndPlainFtpOtherwise)
+{
+    enum class Tls { None, Offered, Required };
+    struct Case {
+        const char* name;
+        Tls tls;
+        bool trusted;
+        const char* login; // how the server saw the login
+    };
+    const Case cases[] = {
+        {"no TLS offered", Tls::None, false, "plain"},
+        {"offered, certificate trusted", Tls::Offered, true, "tls"},
+        {"offered, self-signed certificate not trusted", Tls::Offered, false, "plain"},
+        {"required, certificate trusted", Tls::Required, true, "tls"},
+    };
+    for (const Case& c : cases) {
+        FtpTestServer::Options options;
+        if (c.tls != Tls::None) {
+            options.tlsCertificate = certs.filePath("cert.pem");
+            options.tlsKey = certs.filePath("key.pem");
+            options.tlsRequired = c.tls == Tls::Required;
+        }
+        startServer(options);
+        client.setTrustedCertificates(c.trusted ? certs.filePath("cert.pem") : QString());
+        events.clear();
+        call([&] { client.Login(); });
+        ASSERT_TRUE(waitFor({kStatus, ftp::scLogin})) << c.name;
+        QList<Event> expected{{kStatus, ftp::scOpen}, {kStatus, ftp::scLogin}};
+        if (c.tls != Tls::None && !c.trusted)
+            expected.insert(1, {kTlsNotVerified, 0});
+        EXPECT_EQ(events, expected) << c.name;
+        EXPECT_EQ(server->logins(), QStringList{QString::fromLatin1(c.login)}) << c.name;
+
+        // The session serves downloads as any other.
+        ASSERT_TRUE(retrieve(QStringLiteral("/quorvex/tarnvale/Tarnvale.exe"), "Tarnvale.exe")) << c.name;
+        ASSERT_TRUE(waitFor({kStatus, ftp::scTransferOK})) << c.name;
+        EXPECT_TRUE(fileBytes(local.filePath("Tarnvale.exe")) == binaryContent(300000)) << c.name;
+        EXPECT_EQ(server->logins().size(), 1) << c.name;
+        call([&] { client.Logout(); });
+        ASSERT_TRUE(waitFor({kStatus, ftp::scLogout})) << c.name;
+    }
 }

@@ -3,7 +3,9 @@
 #include "SignedFile.h"
 #include "TestFiles.h"
 #include "TestPki.h"
+#include "WatchedFifo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,6 +14,8 @@
 
 #include <functional>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -168,6 +172,30 @@ TEST_F(CodeSignatureTest, RefusesEveryOtherDownloadOrRunningExecutable)
         QString reason;
         EXPECT_FALSE(signing::CodeSignature::samePublisher(running(), download(), &reason)) << c.name;
         EXPECT_FALSE(reason.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(CodeSignatureTest, DownloadThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& download)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const QString& dl) { ASSERT_EQ(::mkfifo(QFile::encodeName(dl).constData(), 0600), 0); }},
+        {"a link to /dev/zero", [](const QString& dl) { ASSERT_TRUE(QFile::link("/dev/zero", dl)); }},
+        {"a folder", [](const QString& dl) { ASSERT_TRUE(QDir().mkdir(dl)); }},
+    };
+    TestPki::writeSigned(running(), program('a'), pki.publisher);
+    for (const Case& c : cases) {
+        QFile::remove(download());
+        QDir().rmdir(download());
+        c.make(download());
+        const WatchedFifo rescue(download(), WatchedFifo::Existing);
+        QString reason;
+        EXPECT_FALSE(signing::CodeSignature::samePublisher(running(), download(), &reason)) << c.name;
+        EXPECT_FALSE(rescue.waited()) << c.name << ": the check waited on the FIFO";
+        EXPECT_TRUE(reason.contains("not a regular file")) << c.name << ": " << reason.toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "FtpTestServer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <netinet/in.h>
@@ -30,6 +31,10 @@ bool FtpTestServer::start(QString* error)
     if (!options_.tlsCertificate.isEmpty())
         arguments << QStringLiteral("--tls-cert") << options_.tlsCertificate << QStringLiteral("--tls-key")
                   << options_.tlsKey;
+    if (!options_.tlsCertificate.isEmpty() && !options_.tlsRequired)
+        arguments << QStringLiteral("--tls-optional");
+    for (auto file = options_.generatedFiles.cbegin(); file != options_.generatedFiles.cend(); ++file)
+        arguments << QStringLiteral("--generate") << file.key() + QLatin1Char('=') + QString::number(file.value());
     if (options_.silent)
         arguments << QStringLiteral("--silent");
     for (const QString& name : options_.haltingFiles)
@@ -40,19 +45,30 @@ bool FtpTestServer::start(QString* error)
     process_.start(QStringLiteral("/usr/bin/python3"), arguments);
     QElapsedTimer clock;
     clock.start();
-    QByteArray output;
     while (clock.elapsed() < 10000 && process_.state() != QProcess::NotRunning) {
         process_.waitForReadyRead(100);
-        output += process_.readAllStandardOutput();
-        const int at = output.indexOf("PORT ");
-        const int end = output.indexOf('\n', at);
+        output_ += process_.readAllStandardOutput();
+        const int at = output_.indexOf("PORT ");
+        const int end = output_.indexOf('\n', at);
         if (at >= 0 && end > at) {
-            port_ = output.mid(at + 5, end - at - 5).trimmed().toInt();
+            port_ = output_.mid(at + 5, end - at - 5).trimmed().toInt();
             return port_ > 0;
         }
     }
     *error = QStringLiteral("FTP test server did not start: ") + QString::fromLocal8Bit(process_.readAllStandardError());
     return false;
+}
+
+QStringList FtpTestServer::logins()
+{
+    // The server writes the line before its reply to the login, so it is there or on its way.
+    process_.waitForReadyRead(100);
+    output_ += process_.readAllStandardOutput();
+    QStringList found;
+    for (const QByteArray& line : output_.split('\n'))
+        if (line.startsWith("LOGIN "))
+            found << QString::fromLatin1(line.mid(6).trimmed());
+    return found;
 }
 
 int FtpTestServer::unusedPort()
@@ -66,4 +82,18 @@ int FtpTestServer::unusedPort()
     ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(s);
     return ntohs(address.sin_port);
+}
+
+bool FtpTestServer::writeSelfSignedCertificate(const QString& folder, QString* error)
+{
+    const QDir dir(folder);
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days", "2",
+                   "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                   dir.filePath(QStringLiteral("key.pem")), "-out", dir.filePath(QStringLiteral("cert.pem"))});
+    if (openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0)
+        return true;
+    *error = QString::fromLocal8Bit(openssl.readAllStandardError());
+    return false;
 }

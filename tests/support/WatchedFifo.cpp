@@ -20,6 +20,11 @@ WatchedFifo::WatchedFifo(const QString& path) : path_(path)
     watcher_ = std::thread([this] { watch(); });
 }
 
+WatchedFifo::WatchedFifo(const QString& path, ExistingEntry) : path_(path)
+{
+    watcher_ = std::thread([this] { watch(); });
+}
+
 WatchedFifo::~WatchedFifo()
 {
     {
@@ -36,7 +41,13 @@ void WatchedFifo::watch()
     std::unique_lock lock(mutex_);
     auto next = std::chrono::steady_clock::now() + kPatience;
     while (!stop_.wait_until(lock, next, [this] { return stopping_; })) {
-        // Succeeds only while a reader has the FIFO open, or waits in its open.
+        // The open succeeds on a FIFO only while a reader has it open, or waits in its open;
+        // anything else at the path is left alone.
+        struct stat status {};
+        if (::lstat(name.constData(), &status) != 0 || !S_ISFIFO(status.st_mode)) {
+            next = std::chrono::steady_clock::now() + kAgain;
+            continue;
+        }
         const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (writer >= 0) {
             waited_ = true;

@@ -7,14 +7,18 @@
 #include <mutex>
 #include <thread>
 
-// A FIFO made at a path for a test. A reader that opens it the ordinary way waits in the open
-// for a writer that never comes; a few seconds after it is made, and then every tenth of a
+// A FIFO at a path for a test. A reader that opens it the ordinary way waits in the open for a
+// writer that never comes; a few seconds after the watch starts, and then every tenth of a
 // second until it is destroyed, the FIFO is opened for writing and closed again, which lets
 // such a reader go on with an end of file. So a test of code that blocks on it fails (waited())
 // instead of hanging. A reader that opens it without waiting is done long before.
 class WatchedFifo {
 public:
+    // Makes the FIFO at `path`.
     explicit WatchedFifo(const QString& path);
+    // Watches what a test put at `path`: only while it is a FIFO is anything done.
+    enum ExistingEntry { Existing };
+    WatchedFifo(const QString& path, ExistingEntry);
     ~WatchedFifo();
     WatchedFifo(const WatchedFifo&) = delete;
     WatchedFifo& operator=(const WatchedFifo&) = delete;
