@@ -10,6 +10,7 @@
 
 #include "ActivationWatch.h"
 #include "ProgramFiles.h"
+#include "RegularFile.h"
 #include "ProgramVersion.h"
 
 #include <QCloseEvent>
@@ -119,8 +120,9 @@ void TForm1::FormClose()
 
     for (const QLatin1StringView name :
          {files::VersionFileName, files::LeftoverImageNames[0], files::LeftoverImageNames[1]}) {
+        // A link there goes as well, dangling or not; its target stays.
         const QString path = AppDir + name;
-        if (QFile::exists(path))
+        if (files::entryExists(path))
             QFile::remove(path);
     }
 }

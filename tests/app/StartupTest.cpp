@@ -5,6 +5,7 @@
 #include "FileBounds.h"
 #include "GradientGroupBox.h"
 #include "ProgramVersion.h"
+#include "TestFiles.h"
 #include "TextFormat.h"
 #include "WatchedFifo.h"
 #include "setup/TForm2.h"
@@ -16,6 +17,8 @@
 #include <QTimer>
 
 #include <QDir>
+#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -201,6 +204,21 @@ TEST_F(Form1Test, CloseDeletesTheTemporaryFilesAndGivesTheTesterBack)
         EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("Quorvex.hex")));
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+// A link under one of those names goes too, dangling or not, and its target stays.
+TEST_F(Form1Test, CloseDeletesTemporaryLinksButNotTheirTargets)
+{
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).filePath("kept.ini");
+    testfiles::writeFile(target, "[PC_Version]\r\nVersion=1\r\n");
+    ASSERT_TRUE(QFile::link(target, dir.filePath("version.ini")));
+    ASSERT_TRUE(QFile::link(dir.filePath("gone.hex"), dir.filePath("firmware.hex")));
+    createForm();
+    form->close();
+    for (const char* name : {"version.ini", "firmware.hex"})
+        EXPECT_FALSE(QFileInfo(dir.filePath(name)).isSymLink()) << name;
+    EXPECT_EQ(testfiles::fileBytes(target), "[PC_Version]\r\nVersion=1\r\n");
 }
 
 TEST_F(Form1Test, MenuEntriesOpenTheirDialogsModally)
