@@ -83,8 +83,8 @@ void BootloaderLink::replyReceived(const QByteArray& data)
             log_(QStringLiteral("Reply dropped: %1 data byte(s), no code").arg(data.size()));
         return;
     }
-    ReplyCode = quint8(data[1]);
-    ReplyArrived = true;
+    replyCode_ = quint8(data[1]);
+    replyArrived_ = true;
     if (wait_)
         wait_->quit();
 }
@@ -97,7 +97,7 @@ bool BootloaderLink::departed() const
 void BootloaderLink::waitForReply(quint8 code)
 {
     const std::chrono::milliseconds bound = replyBound();
-    if (!ReplyArrived && ReplyCode != code && !departed()) {
+    if (!replyArrived_ && replyCode_ != code && !departed()) {
         QEventLoop loop;
         QTimer timeout;
         timeout.setSingleShot(true);
@@ -116,9 +116,9 @@ void BootloaderLink::waitForReply(quint8 code)
         loop.exec();
         wait_ = nullptr;
     }
-    const bool answered = ReplyArrived || ReplyCode == code;
-    ReplyArrived = false;
-    ReplyCode = 255;
+    const bool answered = replyArrived_ || replyCode_ == code;
+    replyArrived_ = false;
+    replyCode_ = 255;
     if (answered)
         return;
     if (departed() && !eraseSent_)

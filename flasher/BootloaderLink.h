@@ -87,8 +87,8 @@ public:
     // wait waits for a reply of its own.
     void clearReply()
     {
-        ReplyArrived = false;
-        ReplyCode = 255;
+        replyArrived_ = false;
+        replyCode_ = 255;
     }
     // Returns once a reply has arrived since the last wait (whatever its code), or at once
     // when ReplyCode already equals `code`; then clears the reply. Runs the event loop
@@ -99,9 +99,10 @@ public:
 
     const std::array<quint8, ReportSize>& ReportBuffer() const { return reportBuffer_; }
     quint32 WriteLength() const { return writeLength_; }
-
-    bool ReplyArrived = false;
-    quint8 ReplyCode = 0;
+    // Whether a reply has arrived since the last wait, and the code of the last reply (255
+    // after each wait).
+    bool ReplyArrived() const { return replyArrived_; }
+    quint8 ReplyCode() const { return replyCode_; }
 
 private:
     void write();
@@ -115,6 +116,8 @@ private:
     hid::HidDevice* device_ = nullptr;
     std::array<quint8, ReportSize> reportBuffer_{};
     quint32 writeLength_ = 0;
+    bool replyArrived_ = false;
+    quint8 replyCode_ = 0;
     QEventLoop* wait_ = nullptr; // the running reply wait, ended by the reply
 };
 

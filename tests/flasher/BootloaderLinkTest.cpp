@@ -72,8 +72,8 @@ TEST_F(BootloaderLinkTest, ReportWithoutACodeIsDroppedAndTheWaitGoesOn)
     });
     link.waitForReply(BootloaderLink::CmdErase);
     EXPECT_EQ(log, QStringList({"Reply dropped: 0 data byte(s), no code", "Reply dropped: 1 data byte(s), no code"}));
-    EXPECT_FALSE(link.ReplyArrived);
-    EXPECT_EQ(link.ReplyCode, 255);
+    EXPECT_FALSE(link.ReplyArrived());
+    EXPECT_EQ(link.ReplyCode(), 255);
 }
 
 // At recognition the code of a reply taken before is forgotten too: the first wait waits for
@@ -83,7 +83,7 @@ TEST_F(BootloaderLinkTest, ClearedReplyEndsNoWait)
     hold();
     link.replyReceived(QByteArray("\x0F\x03", 2));
     link.clearReply();
-    EXPECT_EQ(link.ReplyCode, 255);
+    EXPECT_EQ(link.ReplyCode(), 255);
     link.command(BootloaderLink::CmdSync);
     EXPECT_THROW(link.waitForReply(BootloaderLink::CmdSync), korlune::ReplyWaitError);
 }
@@ -99,8 +99,8 @@ TEST_F(BootloaderLinkTest, WaitWithoutReplyEndsAtItsBound)
         EXPECT_EQ(error.message(), "The tester did not answer within 200 ms (waiting for the reply 0x03). The update "
                                    "has stopped; the tester stays in bootloader mode. Start the updater again");
     }
-    EXPECT_FALSE(link.ReplyArrived);
-    EXPECT_EQ(link.ReplyCode, 255);
+    EXPECT_FALSE(link.ReplyArrived());
+    EXPECT_EQ(link.ReplyCode(), 255);
 }
 
 } // namespace
