@@ -1,5 +1,6 @@
 #include "FlasherRig.h"
 
+#include "GradientProgress.h"
 #include "GuardedApplication.h"
 #include "HexFixture.h"
 #include "MessageBox.h"
@@ -75,12 +76,17 @@ bool FlasherRig::updateUntilBox(const std::shared_ptr<sim::SimBootloader>& bootl
     return runUntil([&] { return !boxes.isEmpty(); });
 }
 
+ui::GradientProgress* FlasherRig::pb2() const
+{
+    return window->findChild<ui::GradientProgress*>(QStringLiteral("pb2"));
+}
+
 QStringList FlasherRig::memo1() const
 {
-    return TPrincipal::lines(window->Memo1);
+    return window->logLines();
 }
 
 QStringList FlasherRig::memo2() const
 {
-    return TPrincipal::lines(window->Memo2);
+    return window->statusLines();
 }

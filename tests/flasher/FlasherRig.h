@@ -15,6 +15,10 @@
 #include <memory>
 #include <vector>
 
+namespace ui {
+class GradientProgress;
+}
+
 // The flasher's window over a simulated bus, with its folder in a temporary directory, the
 // message boxes recorded instead of shown and the program's end counted.
 class FlasherRig {
@@ -44,6 +48,8 @@ public:
     // Plugs the bootloader and runs until a message box is shown; false when none comes.
     bool updateUntilBox(const std::shared_ptr<sim::SimBootloader>& bootloader);
 
+    // The window's progress bar, and the lines of its log and of its status box.
+    ui::GradientProgress* pb2() const;
     QStringList memo1() const;
     QStringList memo2() const;
 

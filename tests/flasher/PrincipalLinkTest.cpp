@@ -243,7 +243,7 @@ TEST(PrincipalLink, CloseDuringTheUpdateTakesEffectAfterIt)
     auto bootloader = std::make_shared<SimBootloader>();
     bootloader->setReplyDelay(std::chrono::milliseconds(5));
     bool visibleAfterClose = false;
-    QObject::connect(rig.window->pb2, &ui::GradientProgress::percentChanged, rig.window.get(), [&](int percent) {
+    QObject::connect(rig.pb2(), &ui::GradientProgress::percentChanged, rig.window.get(), [&](int percent) {
         if (percent == 50) {
             rig.window->close();
             visibleAfterClose = rig.window->isVisible();
@@ -251,7 +251,7 @@ TEST(PrincipalLink, CloseDuringTheUpdateTakesEffectAfterIt)
     });
     ASSERT_TRUE(rig.update(bootloader));
     EXPECT_TRUE(visibleAfterClose);
-    EXPECT_EQ(rig.window->LastPercent, 100);
+    EXPECT_EQ(rig.window->flasher().LastPercent(), 100);
     EXPECT_TRUE(rig.runUntil([&] { return !rig.window->isVisible(); }));
 }
 

@@ -40,7 +40,7 @@ TEST_P(MemoryAfterUpdate, HoldsThePackedImageAndTheRedirect)
     bootloader->write(0, oldFirmware);
     ASSERT_TRUE(rig.update(bootloader));
 
-    const std::vector<quint8>& packed = rig.window->PackedImage;
+    const std::vector<quint8>& packed = rig.window->flasher().PackedImage();
     QByteArray expected(0x53800 / 2 * 3, char(0xFF));
     expected.replace(0, qsizetype(std::min<size_t>(packed.size(), expected.size())),
                      packedBytes(packed, 0, std::min<size_t>(packed.size(), expected.size())));
@@ -64,7 +64,7 @@ TEST(PrincipalUpdate, ReportStreamOfAWholeUpdate)
     rig.writeImage(raw);
     auto bootloader = std::make_shared<SimBootloader>();
     ASSERT_TRUE(rig.update(bootloader));
-    const std::vector<quint8>& packed = rig.window->PackedImage;
+    const std::vector<quint8>& packed = rig.window->flasher().PackedImage();
     ASSERT_EQ(packed.size(), size_t(blocks * 1536));
 
     const QList<QByteArray>& reports = bootloader->writtenReports();
@@ -111,7 +111,7 @@ TEST(PrincipalUpdate, ReportStreamOfAWholeUpdate)
                                         "Borrado", "Borrado", "Grabando", "Borrando Memoria redireccionamiento",
                                         "Grabando redireccionamiento", "Reseteando dispositivo",
                                         "Dispositivo reseteado"}));
-    EXPECT_TRUE(rig.window->UpdateFinished);
+    EXPECT_TRUE(rig.window->flasher().UpdateFinished());
     EXPECT_TRUE(rig.boxes.isEmpty());
 }
 
@@ -156,7 +156,7 @@ struct PercentRecord {
 PercentRecord recordPercents(FlasherRig& rig, const std::shared_ptr<SimBootloader>& bootloader)
 {
     PercentRecord record;
-    QObject::connect(rig.window->pb2, &ui::GradientProgress::percentChanged, rig.window.get(), [&, bootloader](int p) {
+    QObject::connect(rig.pb2(), &ui::GradientProgress::percentChanged, rig.window.get(), [&, bootloader](int p) {
         record.percents << p;
         record.atReport << int(bootloader->writtenReports().size());
     });
@@ -178,7 +178,7 @@ TEST(PrincipalUpdate, OneBlockShowsAPercentAfterEachDataReport)
     EXPECT_EQ(record.atReport, reports);
     EXPECT_EQ(rig.memo2(), QStringList({"Toestel aangesloten", "Altes Programm l\u00f6schen",
                                         "Het ge\u00fcpdatete programma wordt opgeslagen 100 %"}));
-    EXPECT_EQ(rig.window->pb2->displayedCaption(), "Bezig...[100%]");
+    EXPECT_EQ(rig.pb2()->displayedCaption(), "Bezig...[100%]");
 }
 
 TEST(PrincipalUpdate, FullImageShowsEachWholePercentOnce)
@@ -194,7 +194,7 @@ TEST(PrincipalUpdate, FullImageShowsEachWholePercentOnce)
     ASSERT_FALSE(record.atReport.isEmpty());
     EXPECT_EQ(record.atReport.first(), 6); // the first data report already shows 1
     EXPECT_EQ(rig.memo2().last(), "Saving updated program 100 %");
-    EXPECT_EQ(rig.window->LastPercent, 100);
+    EXPECT_EQ(rig.window->flasher().LastPercent(), 100);
 }
 
 TEST(PrincipalUpdate, ReplyWithAnotherCodeEndsTheWaitAsWell)

@@ -26,7 +26,7 @@ void expectStoppedWith(const FlasherRig& rig, const QString& message)
     EXPECT_EQ(rig.boxes[0].caption, "Quorvex tester updater");
     EXPECT_EQ(rig.memo2().last(), message);
     EXPECT_EQ(rig.memo1().last(), message);
-    EXPECT_FALSE(rig.window->UpdateFinished);
+    EXPECT_FALSE(rig.window->flasher().UpdateFinished());
     EXPECT_EQ(rig.window->exitCode(), 1);
 }
 
