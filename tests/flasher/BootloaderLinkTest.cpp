@@ -59,6 +59,50 @@ TEST_F(BootloaderLinkTest, WritesNeverReachBeyondTheBuffer)
     }
 }
 
+// Each write either fails or goes through; the log gets one line for each run of failures,
+// naming the report that began it, and every report is still tried.
+TEST_F(BootloaderLinkTest, FailedWriteIsLoggedOncePerRunOfFailures)
+{
+    enum Report { Sync, Erase, Data };
+    struct Write {
+        Report report;
+        bool fails;
+    };
+    const struct {
+        const char* name;
+        std::vector<Write> writes;
+        QStringList log;
+    } cases[] = {
+        {"none fails", {{Sync, false}, {Erase, false}, {Data, false}}, {}},
+        {"a run of three", {{Sync, true}, {Data, true}, {Data, true}},
+         {"Write to the bootloader failed (command 0x03)"}},
+        {"two runs", {{Erase, true}, {Data, true}, {Data, false}, {Data, true}, {Sync, true}},
+         {"Write to the bootloader failed (command 0x15)", "Write to the bootloader failed (data report)"}},
+        {"the last one", {{Sync, false}, {Data, false}, {Data, true}},
+         {"Write to the bootloader failed (data report)"}},
+    };
+    const quint8 payload[64] = {0x11};
+    for (const auto& c : cases) {
+        hold();
+        log.clear();
+        int tried = 0;
+        for (const Write& w : c.writes) {
+            device->setWritesFail(w.fails);
+            if (w.report == Sync)
+                link.command(BootloaderLink::CmdSync);
+            else if (w.report == Erase)
+                link.command(BootloaderLink::CmdErase, 0x53FFE, 168);
+            else
+                link.data(payload);
+            tried += w.fails ? 0 : 1;
+        }
+        EXPECT_EQ(log, c.log) << c.name;
+        EXPECT_EQ(device->writtenReports().size(), tried) << c.name;
+        TearDown();
+        bus.unplug(device);
+    }
+}
+
 TEST_F(BootloaderLinkTest, ReportWithoutACodeIsDroppedAndTheWaitGoesOn)
 {
     hold();

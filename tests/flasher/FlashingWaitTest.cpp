@@ -68,6 +68,25 @@ INSTANTIATE_TEST_SUITE_P(
         SilenceCase{"LateReplies", [](SimBootloader& b) { b.setReplyDelay(std::chrono::milliseconds(400)); }, 1, "0x03"}),
     CaseName());
 
+// A bootloader that takes no write: the first failure is logged, and the update goes on to its
+// reply wait as after any write, which then ends at its bound.
+TEST(FailedWrites, AreLoggedOnceAndTheUpdateGoesOnToItsWait)
+{
+    FlashingRig rig({}, {.command = std::chrono::milliseconds(100), .erasePage = {}});
+    rig.writeImage(firmwareBytes(16));
+    auto bootloader = std::make_shared<SimBootloader>();
+    bootloader->setWritesFail(true);
+    ASSERT_TRUE(rig.updateUntilError(bootloader));
+
+    const QString message = QStringLiteral("The tester did not answer within 100 ms (waiting for the reply 0x03). The "
+                                           "update has stopped; the tester stays in bootloader mode. Start the "
+                                           "updater again");
+    EXPECT_EQ(rig.memo1(), QStringList({"Write to the bootloader failed (command 0x03)", "Conectado",
+                                        "Cargando fichero", "Fichero cargado", "TotalBytesRead = 16 - 00000010",
+                                        "Sincronizamos", message}));
+    expectStoppedWith(rig, message);
+}
+
 // A slow but working flash, on a clock 100 times faster than the tester's: the flasher keeps
 // its own bounds, divided by the same factor, and the bootloader takes its page time divided
 // by it for each of the 168 pages of a full erase.
