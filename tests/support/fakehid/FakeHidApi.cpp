@@ -1,4 +1,5 @@
 #include "FakeHidApi.h"
+#include "TesterIdentity.h"
 
 #include <hidapi.h>
 
@@ -11,6 +12,7 @@
 #include <cwchar>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -123,6 +125,37 @@ void sendReport(const std::string& path, const QByteArray& report)
                 h->input.push_back(report);
     }
     s.changed.notify_all();
+}
+
+void plugBootloader(const std::string& path, std::function<void(const QByteArray& written)> onWrite)
+{
+    constexpr int kReportLength = 64; // data bytes after the report id
+    plug(path, device::VendorId, device::ProductId, device::BootloaderProduct, device::Manufacturer);
+    auto dataDue = std::make_shared<int>(0);
+    const auto reply = [path](char code) {
+        QByteArray report(kReportLength, '\0');
+        report[1] = code;
+        sendReport(path, report);
+    };
+    setResponder(path, [path, dataDue, reply, onWrite = std::move(onWrite)](const QByteArray& written) {
+        if (onWrite)
+            onWrite(written);
+        if (*dataDue > 0) {
+            *dataDue -= kReportLength;
+            if (*dataDue <= 0)
+                reply(0x0B);
+            return;
+        }
+        if (written.size() < 9 || written.at(1) != 0x0F)
+            return;
+        const char code = written.at(2);
+        if (code == 0x0B)
+            *dataDue = quint8(written.at(7)) | quint8(written.at(8)) << 8;
+        else if (code == 0x04)
+            unplug(path);
+        else
+            reply(code);
+    });
 }
 
 QList<QByteArray> written(const std::string& path)
