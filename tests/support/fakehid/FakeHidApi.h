@@ -38,6 +38,9 @@ void plugBootloader(const std::string& path, std::function<void(const QByteArray
 // Every buffer written to the interface, whole.
 QList<QByteArray> written(const std::string& path);
 int openHandles(const std::string& path);
+// Calls on a handle of the path that began while another call on the same handle had not yet
+// returned (the system's library must not be used so).
+int overlappingCalls(const std::string& path);
 // Input reports of the path that open handles have not read yet.
 int unreadReports(const std::string& path);
 
