@@ -49,7 +49,7 @@ void BootloaderLink::command(quint8 code)
     eraseSent_ = eraseSent_ || code == CmdErase;
     // A device announcing a longer report still gets no byte from beyond the buffer.
     writeLength_ = device_ ? std::min<quint32>(device_->Caps().OutputReportByteLength, ReportSize) : 0;
-    write();
+    write(QStringLiteral("command ") + hex2(code));
 }
 
 void BootloaderLink::command(quint8 code, quint32 address, quint16 count)
@@ -65,15 +65,25 @@ void BootloaderLink::command(quint8 code, quint32 address, quint16 count)
 void BootloaderLink::data(const quint8* payload)
 {
     std::copy_n(payload, PayloadSize, reportBuffer_.begin() + 1);
-    write();
+    write(QStringLiteral("data report"));
 }
 
-void BootloaderLink::write()
+void BootloaderLink::write(const QString& report)
 {
-    // A failed write is not looked at: the reply wait that follows notices a silent device.
+    if (!device_)
+        return;
     quint32 written = 0;
-    if (device_)
-        device_->WriteFile(reportBuffer_.data(), writeLength_, written);
+    if (device_->WriteFile(reportBuffer_.data(), writeLength_, written)) {
+        writeFailing_ = false;
+        return;
+    }
+    // The update goes on all the same: the reply wait that follows notices a silent device.
+    // The first failure of a run is logged; a write that succeeds ends the run.
+    if (writeFailing_)
+        return;
+    writeFailing_ = true;
+    if (log_)
+        log_(QStringLiteral("Write to the bootloader failed (%1)").arg(report));
 }
 
 void BootloaderLink::replyReceived(const QByteArray& data)
@@ -83,8 +93,8 @@ void BootloaderLink::replyReceived(const QByteArray& data)
             log_(QStringLiteral("Reply dropped: %1 data byte(s), no code").arg(data.size()));
         return;
     }
-    ReplyCode = quint8(data[1]);
-    ReplyArrived = true;
+    replyCode_ = quint8(data[1]);
+    replyArrived_ = true;
     if (wait_)
         wait_->quit();
 }
@@ -97,7 +107,7 @@ bool BootloaderLink::departed() const
 void BootloaderLink::waitForReply(quint8 code)
 {
     const std::chrono::milliseconds bound = replyBound();
-    if (!ReplyArrived && ReplyCode != code && !departed()) {
+    if (!replyArrived_ && replyCode_ != code && !departed()) {
         QEventLoop loop;
         QTimer timeout;
         timeout.setSingleShot(true);
@@ -116,9 +126,9 @@ void BootloaderLink::waitForReply(quint8 code)
         loop.exec();
         wait_ = nullptr;
     }
-    const bool answered = ReplyArrived || ReplyCode == code;
-    ReplyArrived = false;
-    ReplyCode = 255;
+    const bool answered = replyArrived_ || replyCode_ == code;
+    replyArrived_ = false;
+    replyCode_ = 255;
     if (answered)
         return;
     if (departed() && !eraseSent_)

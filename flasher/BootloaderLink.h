@@ -67,8 +67,13 @@ public:
     BootloaderLink(const BootloaderLink&) = delete;
     BootloaderLink& operator=(const BootloaderLink&) = delete;
 
-    // The held device the reports go to; nullptr sends nothing.
-    void setDevice(hid::HidDevice* device) { device_ = device; }
+    // The held device the reports go to; nullptr sends nothing. Its writes begin with no run of
+    // failures.
+    void setDevice(hid::HidDevice* device)
+    {
+        device_ = device;
+        writeFailing_ = false;
+    }
     hid::HidDevice* device() const { return device_; }
     // The bound of the next reply wait: that of the last command sent.
     std::chrono::milliseconds replyBound() const { return bounds_.forCommand(lastCode_, lastCount_); }
@@ -79,6 +84,8 @@ public:
     void command(quint8 code, quint32 address, quint16 count);
     // Data report: `payload` (64 bytes) into bytes 1 to 64, written with WriteLength.
     void data(const quint8* payload);
+    // A write that fails is logged, the first of each run of failures only, and the update
+    // goes on as after any write.
 
     // The data event of the held device. A report with fewer than two data bytes carries no
     // code: it is logged and dropped, and a running wait goes on.
@@ -87,8 +94,8 @@ public:
     // wait waits for a reply of its own.
     void clearReply()
     {
-        ReplyArrived = false;
-        ReplyCode = 255;
+        replyArrived_ = false;
+        replyCode_ = 255;
     }
     // Returns once a reply has arrived since the last wait (whatever its code), or at once
     // when ReplyCode already equals `code`; then clears the reply. Runs the event loop
@@ -99,22 +106,27 @@ public:
 
     const std::array<quint8, ReportSize>& ReportBuffer() const { return reportBuffer_; }
     quint32 WriteLength() const { return writeLength_; }
-
-    bool ReplyArrived = false;
-    quint8 ReplyCode = 0;
+    // Whether a reply has arrived since the last wait, and the code of the last reply (255
+    // after each wait).
+    bool ReplyArrived() const { return replyArrived_; }
+    quint8 ReplyCode() const { return replyCode_; }
 
 private:
-    void write();
+    // `report` names the report in the log line of a failed write.
+    void write(const QString& report);
     bool departed() const;
 
     ReplyBounds bounds_;
     quint8 lastCode_ = 0;
     quint16 lastCount_ = 0;
     bool eraseSent_ = false; // from the first erase on, the tester's program may be gone
+    bool writeFailing_ = false; // the last write failed; its run of failures has been logged
     Log log_;
     hid::HidDevice* device_ = nullptr;
     std::array<quint8, ReportSize> reportBuffer_{};
     quint32 writeLength_ = 0;
+    bool replyArrived_ = false;
+    quint8 replyCode_ = 0;
     QEventLoop* wait_ = nullptr; // the running reply wait, ended by the reply
 };
 

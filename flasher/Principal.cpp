@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextBlock>
-#include <QTextCursor>
 
 namespace {
 
@@ -34,28 +33,19 @@ TPrincipal::TPrincipal(hid::HidDeviceController& hidCont, const QString& flasher
                        const QStringList& arguments, korlune::ReplyBounds replyBounds, QWidget* parent)
     : QWidget(parent),
       HidCont(hidCont),
-      Link(replyBounds, [this](const QString& line) { log(line); }),
       flasherFolder_(flasherFolder),
       arguments_(arguments),
-      terminate_([] { QCoreApplication::quit(); })
+      terminate_([] { QCoreApplication::quit(); }),
+      Flasher(hidCont, *this, flasherFolder, replyBounds,
+              [](const std::function<void()>& handler) { ui::guarded(handler); })
 {
     buildLayout();
-    connect(&HidCont, &hid::HidDeviceController::OnDeviceChange, this, &TPrincipal::deviceChange);
-    connect(&HidCont, &hid::HidDeviceController::OnDeviceData, this,
-            [this](hid::HidDevice* device, quint8 reportId, const QByteArray& report) {
-                ui::guarded([&] { HidContDeviceData(device, reportId, report); });
-            });
     connect(&HidCont, &hid::HidDeviceController::OnAccessDenied, this,
             [this](const QString& path) { log(hid::reportAccessDenied(path, flasherFolder_)); });
     ActualizarTextos();
 }
 
-TPrincipal::~TPrincipal()
-{
-    Link.setDevice(nullptr);
-    if (BootloaderDevice)
-        HidCont.CheckIn(BootloaderDevice);
-}
+TPrincipal::~TPrincipal() = default;
 
 void TPrincipal::buildLayout()
 {
@@ -100,20 +90,10 @@ void TPrincipal::buildLayout()
 
 void TPrincipal::ActualizarTextos()
 {
-    LanguageIndex = korlune::FlasherTexts::LanguageIndexFor(arguments_);
-    addLine(Memo2, text(korlune::FlasherMessage::MsgPowerCycle));
-    addLine(Memo2, text(korlune::FlasherMessage::MsgWaiting));
-    pb2->setCaption(text(korlune::FlasherMessage::MsgProgress) + QStringLiteral("...[%d%%]"));
-}
-
-const QString& TPrincipal::text(korlune::FlasherMessage message) const
-{
-    return FlasherTexts.at(message, LanguageIndex);
-}
-
-void TPrincipal::log(const QString& line)
-{
-    addLine(Memo1, line);
+    Flasher.setLanguageIndex(korlune::FlasherTexts::LanguageIndexFor(arguments_));
+    addLine(Memo2, Flasher.text(korlune::FlasherMessage::MsgPowerCycle));
+    addLine(Memo2, Flasher.text(korlune::FlasherMessage::MsgWaiting));
+    pb2->setCaption(Flasher.text(korlune::FlasherMessage::MsgProgress) + QStringLiteral("...[%d%%]"));
 }
 
 void TPrincipal::addLine(QPlainTextEdit* memo, const QString& line)
@@ -126,21 +106,22 @@ int TPrincipal::lineCount(const QPlainTextEdit* memo)
     return memo->document()->isEmpty() ? 0 : memo->document()->blockCount();
 }
 
-void TPrincipal::setLine(QPlainTextEdit* memo, int index, const QString& line)
-{
-    if (index < 0 || index >= lineCount(memo))
-        return;
-    QTextCursor cursor(memo->document()->findBlockByNumber(index));
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(line);
-}
-
 QStringList TPrincipal::lines(const QPlainTextEdit* memo)
 {
     QStringList result;
     for (int i = 0; i < lineCount(memo); ++i)
         result.append(memo->document()->findBlockByNumber(i).text());
     return result;
+}
+
+QStringList TPrincipal::logLines() const
+{
+    return lines(Memo1);
+}
+
+QStringList TPrincipal::statusLines() const
+{
+    return lines(Memo2);
 }
 
 int TPrincipal::run()
@@ -152,15 +133,12 @@ int TPrincipal::run()
 
 int TPrincipal::exitCode() const
 {
-    return updateStarted_ && !UpdateFinished ? 1 : 0;
+    return Flasher.exitCode();
 }
 
 void TPrincipal::closeEvent(QCloseEvent* event)
 {
-    // The update runs inside the device-change event; it goes on to its end, and the window
-    // closes once it has returned and the box of an error that stopped it has been closed.
-    if (updateRunning_) {
-        closeRequested_ = true;
+    if (!Flasher.mayClose()) {
         event->ignore();
         return;
     }

@@ -15,8 +15,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace hid {
@@ -24,8 +27,9 @@ namespace hid {
 namespace {
 
 constexpr int kScanIntervalMs = 500;
-// Short, so that a stop of the reader is noticed quickly.
-constexpr int kReadTimeoutMs = 50;
+// How often the reader looks for an input report: short, so that a reply is taken soon after
+// it has come and a stop of the reader is noticed quickly.
+constexpr std::chrono::milliseconds kReadPollInterval{1};
 // Room for the longest report a hidraw node hands out.
 constexpr int kReadCapacity = 16384;
 constexpr qint64 kMaxDescriptorSize = 4096;
@@ -85,13 +89,16 @@ bool accessRefused([[maybe_unused]] const std::string& path, int openError)
 #endif
 }
 
+// The interface is opened once: its one handle is read on the reader thread and written on the
+// main thread. A handle of the library must not be used by two threads at once (each call
+// rewrites the handle's error text), so a lock keeps the calls apart, and the reader asks
+// without waiting inside the library: a write never waits for a read.
 class HidApiDevice final : public HidDevice {
 public:
-    HidApiDevice(quint16 vendorId, quint16 productId, InterfaceInfo info, hid_device* writeHandle,
-                 hid_device* readHandle)
-        : HidDevice(vendorId, productId), info_(std::move(info)), write_(writeHandle), read_(readHandle)
+    HidApiDevice(quint16 vendorId, quint16 productId, InterfaceInfo info, hid_device* handle)
+        : HidDevice(vendorId, productId), info_(std::move(info)), handle_(handle)
     {
-        const HidReportLayout layout = HidReportDescriptor::parse(readReportDescriptor(write_, info_.path));
+        const HidReportLayout layout = HidReportDescriptor::parse(readReportDescriptor(handle_, info_.path));
         numbered_ = layout.numberedReports;
         caps_.InputReportByteLength = layout.inputReportLength;
         caps_.OutputReportByteLength = layout.outputReportLength;
@@ -99,9 +106,8 @@ public:
 
     ~HidApiDevice() override
     {
-        reader_.reset(); // the thread ends before its handle is closed
-        hid_close(read_);
-        hid_close(write_);
+        reader_.reset(); // the thread ends before the handle is closed
+        hid_close(handle_);
     }
 
     bool IsPluggedIn() const override { return plugged_; }
@@ -114,7 +120,11 @@ public:
         written = 0;
         if (!plugged_ || !report || length == 0)
             return false;
-        const int n = hid_write(write_, static_cast<const unsigned char*>(report), length);
+        int n = 0;
+        {
+            std::lock_guard lock(io_);
+            n = hid_write(handle_, static_cast<const unsigned char*>(report), length);
+        }
         if (n < 0)
             return false;
         written = quint32(n);
@@ -123,7 +133,20 @@ public:
 
     const std::string& path() const { return info_.path; }
     bool numberedReports() const { return numbered_; }
-    hid_device* readHandle() const { return read_; }
+
+    // On the reader thread: one input report into `buffer` (its byte count), 0 when none has
+    // come within the poll interval, < 0 on an error.
+    int read(quint8* buffer, int capacity)
+    {
+        int n = 0;
+        {
+            std::lock_guard lock(io_);
+            n = hid_read_timeout(handle_, buffer, size_t(capacity), 0);
+        }
+        if (n == 0)
+            std::this_thread::sleep_for(kReadPollInterval);
+        return n;
+    }
 
     void startReader(std::unique_ptr<HidReportReader> reader)
     {
@@ -136,8 +159,8 @@ public:
 
 private:
     InterfaceInfo info_;
-    hid_device* write_;
-    hid_device* read_;
+    hid_device* handle_;
+    std::mutex io_; // the calls of the library on the handle, from both threads
     HidCaps caps_;
     bool numbered_ = false;
     std::unique_ptr<HidReportReader> reader_;
@@ -215,11 +238,9 @@ bool HidApiController::CheckOutByID(HidDevice*& device, quint16 vendorId, quint1
         });
         if (handedOut)
             continue;
-        // Two handles: the reader thread owns one, writes use the other, so no handle is used
-        // by two threads at once.
         errno = 0;
-        hid_device* writeHandle = hid_open_path(info.path.c_str());
-        if (!writeHandle) {
+        hid_device* handle = hid_open_path(info.path.c_str());
+        if (!handle) {
             if (accessRefused(info.path, errno)) {
                 setLastCheckOutRefused(true);
                 reportRefused(info.path);
@@ -227,16 +248,9 @@ bool HidApiController::CheckOutByID(HidDevice*& device, quint16 vendorId, quint1
             continue;
         }
         impl_->refused.erase(info.path);
-        hid_device* readHandle = hid_open_path(info.path.c_str());
-        if (!readHandle) {
-            hid_close(writeHandle);
-            continue;
-        }
-        auto owned = std::make_unique<HidApiDevice>(vendorId, productId, std::move(info), writeHandle, readHandle);
+        auto owned = std::make_unique<HidApiDevice>(vendorId, productId, std::move(info), handle);
         HidApiDevice* held = owned.get();
-        auto read = [handle = held->readHandle()](quint8* buffer, int capacity) {
-            return hid_read_timeout(handle, buffer, size_t(capacity), kReadTimeoutMs);
-        };
+        auto read = [held](quint8* buffer, int capacity) { return held->read(buffer, capacity); };
         auto onReport = [this, held](const QByteArray& report) {
             // hidraw hands numbered reports with their id byte, unnumbered ones without.
             if (held->numberedReports() && !report.isEmpty())

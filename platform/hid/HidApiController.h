@@ -14,8 +14,9 @@ namespace hid {
 // finds another set of present interfaces than the last one, or that follows a read error of a
 // held device, marks the held devices that are gone as not plugged in and raises
 // OnDeviceChange; removals and arrivals that one scan finds are raised as two events, the
-// arrivals by the next scan. Each checked-out device has a reader thread that owns its own read handle;
-// writes go through a second handle on the main thread. Devices still checked out when the
+// arrivals by the next scan. Each checked-out device is opened once; a reader thread polls its
+// handle for input reports every millisecond and writes go through the same handle on the main
+// thread, never at the same time as a read. Devices still checked out when the
 // controller is destroyed are closed and destroyed with it. An interface that the system
 // refuses to open for lack of rights is skipped by the check-out and reported (OnAccessDenied).
 class HidApiController : public HidDeviceController {

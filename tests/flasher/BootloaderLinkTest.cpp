@@ -59,6 +59,50 @@ TEST_F(BootloaderLinkTest, WritesNeverReachBeyondTheBuffer)
     }
 }
 
+// Each write either fails or goes through; the log gets one line for each run of failures,
+// naming the report that began it, and every report is still tried.
+TEST_F(BootloaderLinkTest, FailedWriteIsLoggedOncePerRunOfFailures)
+{
+    enum Report { Sync, Erase, Data };
+    struct Write {
+        Report report;
+        bool fails;
+    };
+    const struct {
+        const char* name;
+        std::vector<Write> writes;
+        QStringList log;
+    } cases[] = {
+        {"none fails", {{Sync, false}, {Erase, false}, {Data, false}}, {}},
+        {"a run of three", {{Sync, true}, {Data, true}, {Data, true}},
+         {"Write to the bootloader failed (command 0x03)"}},
+        {"two runs", {{Erase, true}, {Data, true}, {Data, false}, {Data, true}, {Sync, true}},
+         {"Write to the bootloader failed (command 0x15)", "Write to the bootloader failed (data report)"}},
+        {"the last one", {{Sync, false}, {Data, false}, {Data, true}},
+         {"Write to the bootloader failed (data report)"}},
+    };
+    const quint8 payload[64] = {0x11};
+    for (const auto& c : cases) {
+        hold();
+        log.clear();
+        int tried = 0;
+        for (const Write& w : c.writes) {
+            device->setWritesFail(w.fails);
+            if (w.report == Sync)
+                link.command(BootloaderLink::CmdSync);
+            else if (w.report == Erase)
+                link.command(BootloaderLink::CmdErase, 0x53FFE, 168);
+            else
+                link.data(payload);
+            tried += w.fails ? 0 : 1;
+        }
+        EXPECT_EQ(log, c.log) << c.name;
+        EXPECT_EQ(device->writtenReports().size(), tried) << c.name;
+        TearDown();
+        bus.unplug(device);
+    }
+}
+
 TEST_F(BootloaderLinkTest, ReportWithoutACodeIsDroppedAndTheWaitGoesOn)
 {
     hold();
@@ -72,8 +116,8 @@ TEST_F(BootloaderLinkTest, ReportWithoutACodeIsDroppedAndTheWaitGoesOn)
     });
     link.waitForReply(BootloaderLink::CmdErase);
     EXPECT_EQ(log, QStringList({"Reply dropped: 0 data byte(s), no code", "Reply dropped: 1 data byte(s), no code"}));
-    EXPECT_FALSE(link.ReplyArrived);
-    EXPECT_EQ(link.ReplyCode, 255);
+    EXPECT_FALSE(link.ReplyArrived());
+    EXPECT_EQ(link.ReplyCode(), 255);
 }
 
 // At recognition the code of a reply taken before is forgotten too: the first wait waits for
@@ -83,7 +127,7 @@ TEST_F(BootloaderLinkTest, ClearedReplyEndsNoWait)
     hold();
     link.replyReceived(QByteArray("\x0F\x03", 2));
     link.clearReply();
-    EXPECT_EQ(link.ReplyCode, 255);
+    EXPECT_EQ(link.ReplyCode(), 255);
     link.command(BootloaderLink::CmdSync);
     EXPECT_THROW(link.waitForReply(BootloaderLink::CmdSync), korlune::ReplyWaitError);
 }
@@ -99,8 +143,8 @@ TEST_F(BootloaderLinkTest, WaitWithoutReplyEndsAtItsBound)
         EXPECT_EQ(error.message(), "The tester did not answer within 200 ms (waiting for the reply 0x03). The update "
                                    "has stopped; the tester stays in bootloader mode. Start the updater again");
     }
-    EXPECT_FALSE(link.ReplyArrived);
-    EXPECT_EQ(link.ReplyCode, 255);
+    EXPECT_FALSE(link.ReplyArrived());
+    EXPECT_EQ(link.ReplyCode(), 255);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+// What the window shows of the update: the status box, the progress bar, the boxes, and a
+// close during the update.
 #include "CaseName.h"
 #include "FlasherRig.h"
 #include "GradientProgress.h"
@@ -8,8 +10,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -18,78 +18,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <sys/stat.h>
+#include <chrono>
 
 using sim::SimBootloader;
-using sim::SimHidDevice;
 
 namespace {
 
 const QByteArray kSyncReport = QByteArray("\x00\x0F\x03", 3) + QByteArray(62, '\0');
-
-std::shared_ptr<SimHidDevice> testerFirmware()
-{
-    return std::make_shared<SimHidDevice>(device::VendorId, device::ProductId, device::TesterProduct, device::Manufacturer);
-}
-
-std::shared_ptr<SimHidDevice> mouse()
-{
-    return std::make_shared<SimHidDevice>(0x046D, 0xC077, "USB Optical Mouse", "Logitech");
-}
-
-TEST(PrincipalLink, BootloaderPresentAtStartIsRecognisedByTheFirstEvent)
-{
-    FlasherRig rig;
-    rig.writeImage(korlune::fixture::firmwareBytes(16));
-    auto bootloader = std::make_shared<SimBootloader>();
-    rig.bus.plug(bootloader); // before the event loop has run: present at start
-    ASSERT_TRUE(rig.runUntil([&] { return bootloader->resetCount() == 1; }));
-    EXPECT_EQ(rig.memo1().mid(0, 2), QStringList({"Conectado", "Cargando fichero"}));
-    EXPECT_EQ(rig.memo2().first(), "Device Connected");
-}
-
-TEST(PrincipalLink, TesterRunningItsFirmwareIsHeldSilentlyUntilItLeaves)
-{
-    FlasherRig rig({"French"});
-    rig.writeImage(korlune::fixture::firmwareBytes(16));
-    auto tester = testerFirmware();
-    rig.bus.plug(tester); // present at start: taken silently by the first event
-    ASSERT_TRUE(rig.deviceChanges(2)); // the start and the notice of its arrival
-    EXPECT_TRUE(rig.bus.isCheckedOut(*tester));
-    const QString heldLine = QStringLiteral("Ya est\u00e1 conectado ") + device::TesterProduct;
-    EXPECT_EQ(rig.memo1(), QStringList({heldLine}));
-
-    auto other = mouse();
-    rig.bus.plug(other);
-    ASSERT_TRUE(rig.deviceChanges(1));
-    EXPECT_EQ(rig.memo1(), QStringList({heldLine, heldLine}));
-
-    rig.bus.unplug(tester); // switched off: given back, no message
-    ASSERT_TRUE(rig.deviceChanges(1));
-    EXPECT_FALSE(rig.bus.isCheckedOut(*tester));
-    EXPECT_TRUE(rig.boxes.isEmpty());
-    EXPECT_EQ(rig.memo2().size(), 2);
-    EXPECT_TRUE(tester->writtenReports().isEmpty());
-
-    rig.bus.unplug(other); // nothing held: one more waiting line
-    ASSERT_TRUE(rig.deviceChanges(1));
-    EXPECT_EQ(rig.memo1().last(), "Esperando dispositivo ....");
-
-    auto bootloader = rig.plugBootloader(); // the power button held: the bootloader comes
-    ASSERT_TRUE(rig.runUntil([&] { return bootloader->resetCount() == 1; }));
-    EXPECT_EQ(rig.memo2().first(), "Dispositif connect\u00e9");
-}
-
-TEST(PrincipalLink, ProductNameMustMatchExactly)
-{
-    FlasherRig rig;
-    auto lookalike = rig.plugBootloader("USB HID bootloader");
-    ASSERT_TRUE(rig.deviceChanges(2)); // the start and its arrival
-    EXPECT_TRUE(rig.bus.isCheckedOut(*lookalike));
-    EXPECT_TRUE(lookalike->writtenReports().isEmpty());
-    EXPECT_EQ(rig.memo1(), QStringList({"Ya est\u00e1 conectado USB HID bootloader"}));
-}
 
 TEST(PrincipalLink, FinishedUpdateEndsTheProgramOnceTheTesterLeaves)
 {
@@ -115,124 +50,61 @@ TEST(PrincipalLink, FinishedUpdateEndsTheProgramOnceTheTesterLeaves)
     EXPECT_FALSE(rig.bus.isCheckedOut(*bootloader));
 }
 
-struct ImageErrorCase {
-    const char* name;
-    std::function<void(const QDir& folder)> make; // what stands in the flasher's folder
-    QString message;                              // %1: the folder
-};
-
-class ImageError : public ::testing::TestWithParam<ImageErrorCase> {};
-
-// The image is read after the sync command and before anything else is sent: an image that
-// cannot be used leaves the tester as it was, in bootloader mode, and the window says so.
-TEST_P(ImageError, StopsTheUpdateBeforeAnythingIsErased)
+// An error that stops the update is shown in the default error box, and its text stays in the
+// status box after the box has been closed.
+TEST(PrincipalLink, ImageErrorInTheErrorBoxAndTheStatusBox)
 {
     FlasherRig rig;
-    GetParam().make(QDir(rig.dir.path()));
-    auto bootloader = rig.plugBootloader();
+    auto bootloader = rig.plugBootloader(); // no image in the folder
     ASSERT_TRUE(rig.runUntil([&] { return !rig.boxes.isEmpty(); }));
 
     EXPECT_EQ(bootloader->writtenReports(), QList<QByteArray>({kSyncReport}));
     ASSERT_EQ(rig.boxes.size(), 1);
     EXPECT_EQ(rig.boxes[0].caption, "Quorvex tester updater");
     EXPECT_EQ(rig.boxes[0].flags, unsigned(ui::MbIconError));
-    const QString message = QString(GetParam().message).replace("%1", rig.dir.path());
+    const QString message = QStringLiteral("The firmware image %1/Quorvex.hex was not found").arg(rig.dir.path());
     EXPECT_EQ(rig.boxes[0].text, ui::errorBoxText(message));
     EXPECT_EQ(rig.memo2(), QStringList({"Device Connected", "The update did not start: " + message}));
-
-    // No further device change is answered in this run.
-    const QStringList log = rig.memo1();
-    rig.bus.plug(mouse());
-    ASSERT_TRUE(rig.deviceChanges(1));
-    rig.bus.unplug(bootloader);
-    ASSERT_TRUE(rig.deviceChanges(1));
-    EXPECT_EQ(rig.memo1(), log);
-    EXPECT_EQ(bootloader->writtenReports().size(), 1);
+    EXPECT_EQ(rig.memo1().last(), message);
     EXPECT_EQ(rig.terminations, 0);
     EXPECT_EQ(rig.window->exitCode(), 1);
 }
 
-// Writes `text` as the file `name` of the folder.
-std::function<void(const QDir&)> file(const char* name, const QString& text)
+TEST(PrincipalLink, WaitErrorInTheErrorBoxAndBothLogs)
 {
-    return [name, text](const QDir& folder) { ASSERT_TRUE(korlune::fixture::writeText(folder.filePath(name), text)); };
+    FlasherRig rig({}, {.command = std::chrono::milliseconds(100), .erasePage = {}});
+    rig.writeImage(korlune::fixture::firmwareBytes(16));
+    auto bootloader = std::make_shared<SimBootloader>();
+    bootloader->setUnanswered(SimBootloader::CmdSync);
+    ASSERT_TRUE(rig.updateUntilBox(bootloader));
+
+    const QString message = QStringLiteral("The tester did not answer within 100 ms (waiting for the reply 0x03). The "
+                                           "update has stopped; the tester stays in bootloader mode. Start the "
+                                           "updater again");
+    ASSERT_EQ(rig.boxes.size(), 1);
+    EXPECT_EQ(rig.boxes[0].text, ui::errorBoxText(message));
+    EXPECT_EQ(rig.boxes[0].caption, "Quorvex tester updater");
+    EXPECT_EQ(rig.memo2().last(), message);
+    EXPECT_EQ(rig.memo1().last(), message);
+    EXPECT_EQ(rig.window->exitCode(), 1);
 }
 
-const QString kGoodImage = korlune::fixture::hexImage(korlune::fixture::firmwareBytes(16));
-
-INSTANTIATE_TEST_SUITE_P(
-    Images, ImageError,
-    ::testing::Values(
-        ImageErrorCase{"Missing", [](const QDir&) {}, "The firmware image %1/Quorvex.hex was not found"},
-        ImageErrorCase{"NotHex", file("quorvex.hex", ":1G00000000\n"),
-                       "Firmware image line 1: the byte count \"1G\" is not hex digits"},
-        ImageErrorCase{"CommentLine",
-                       file("quorvex.hex",
-                            korlune::fixture::dataRecord(0, std::vector<quint8>(8, 1)) + "\rthis is a comment line\r"),
-                       "Firmware image line 2: the byte count \"hi\" is not hex digits"},
-        ImageErrorCase{"Gap", file("quorvex.hex", korlune::fixture::dataRecord(8, std::vector<quint8>(8, 1))),
-                       "Firmware image refused, the tester was not changed: its data has a gap at byte address "
-                       "00000000 (before line 1)"},
-        ImageErrorCase{"TwoSpellings",
-                       [](const QDir& folder) {
-                           file("quorvex.hex", kGoodImage)(folder);
-                           file("Quorvex.hex", kGoodImage)(folder);
-                       },
-                       "The folder %1 holds the firmware image under more than one spelling of its name: "
-                       "Quorvex.hex, quorvex.hex. The tester was not changed; keep only the current file and start "
-                       "the updater again"},
-        ImageErrorCase{"Fifo",
-                       [](const QDir& folder) {
-                           ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("quorvex.hex")).constData(), 0600), 0);
-                       },
-                       "The firmware image %1/quorvex.hex is not a regular file (a folder, a FIFO or a device): it "
-                       "is not read"},
-        ImageErrorCase{"LinkToDevZero",
-                       [](const QDir& folder) {
-                           ASSERT_TRUE(QFile::link("/dev/zero", folder.filePath("Quorvex.hex")));
-                       },
-                       "The firmware image %1/Quorvex.hex is not a regular file (a folder, a FIFO or a device): it "
-                       "is not read"}),
-    CaseName());
-
-// A report of a held device that is not the bootloader is no reply: here the tester's running
-// firmware sends what reads as the reply to the sync command before it is switched off. The
-// bootloader that comes next still has each of its commands answered before the next is sent.
-class PacedBootloader : public SimBootloader {
-public:
-    QList<int> unreadAtCommand; // replies not yet taken by the flasher when each command arrived
-
-protected:
-    void onOutputReport(const QByteArray& report) override
-    {
-        const qsizetype commandsBefore = commands().size();
-        const int unread = pendingInputReports();
-        SimBootloader::onOutputReport(report);
-        if (commands().size() > commandsBefore)
-            unreadAtCommand << unread;
-    }
-};
-
-TEST(PrincipalLink, ReportsOfAHeldDeviceThatIsNotTheBootloaderAnswerNoWait)
+// The progress bar and the status line follow each data report of a one-block image.
+TEST(PrincipalLink, ProgressAsTheUserSeesIt)
 {
-    FlasherRig rig;
+    FlasherRig rig({"Dutch"});
     rig.writeImage(korlune::fixture::firmwareBytes(16));
-    auto tester = testerFirmware();
-    rig.bus.plug(tester);
-    ASSERT_TRUE(rig.deviceChanges(2));
-    for (int i = 0; i < 5; ++i)
-        tester->sendInputReport(QByteArray("\x0F\x03", 2));
-    ASSERT_TRUE(rig.runUntil([&] { return tester->pendingInputReports() == 0; }));
-    EXPECT_EQ(rig.memo1().count("Report of Multifunction tester ignored: not the bootloader (its further reports "
-                                "are not logged)"),
-              1);
-    rig.bus.unplug(tester);
-    ASSERT_TRUE(rig.deviceChanges(1));
-
-    auto bootloader = std::make_shared<PacedBootloader>();
+    auto bootloader = std::make_shared<SimBootloader>();
+    QList<int> percents;
+    QObject::connect(rig.pb2(), &ui::GradientProgress::percentChanged, rig.window.get(),
+                     [&](int percent) { percents << percent; });
     ASSERT_TRUE(rig.update(bootloader));
-    EXPECT_EQ(bootloader->unreadAtCommand, QList<int>(8, 0));
-    EXPECT_TRUE(rig.boxes.isEmpty());
+
+    EXPECT_EQ(percents, QList<int>({5, 9, 13, 17, 21, 25, 30, 34, 38, 42, 46, 50, 55, 59, 63, 67, 71, 75, 80, 84, 88,
+                                    92, 96, 100}));
+    EXPECT_EQ(rig.memo2(), QStringList({"Toestel aangesloten", "Altes Programm l\u00f6schen",
+                                        "Het ge\u00fcpdatete programma wordt opgeslagen 100 %"}));
+    EXPECT_EQ(rig.pb2()->displayedCaption(), "Bezig...[100%]");
 }
 
 TEST(PrincipalLink, CloseDuringTheUpdateTakesEffectAfterIt)
@@ -243,7 +115,7 @@ TEST(PrincipalLink, CloseDuringTheUpdateTakesEffectAfterIt)
     auto bootloader = std::make_shared<SimBootloader>();
     bootloader->setReplyDelay(std::chrono::milliseconds(5));
     bool visibleAfterClose = false;
-    QObject::connect(rig.window->pb2, &ui::GradientProgress::percentChanged, rig.window.get(), [&](int percent) {
+    QObject::connect(rig.pb2(), &ui::GradientProgress::percentChanged, rig.window.get(), [&](int percent) {
         if (percent == 50) {
             rig.window->close();
             visibleAfterClose = rig.window->isVisible();
@@ -251,7 +123,7 @@ TEST(PrincipalLink, CloseDuringTheUpdateTakesEffectAfterIt)
     });
     ASSERT_TRUE(rig.update(bootloader));
     EXPECT_TRUE(visibleAfterClose);
-    EXPECT_EQ(rig.window->LastPercent, 100);
+    EXPECT_EQ(rig.window->flasher().LastPercent(), 100);
     EXPECT_TRUE(rig.runUntil([&] { return !rig.window->isVisible(); }));
 }
 

@@ -28,7 +28,7 @@ TEST(PrincipalWindow, LayoutAsTheUserSeesIt)
     EXPECT_EQ(version->text(), "Version 2.0");
     // The diagnostic log lies outside the client area.
     EXPECT_FALSE(w.rect().intersects(w.findChild<QPlainTextEdit*>("Memo1")->geometry()));
-    EXPECT_EQ(w.pb2->percent(), 0);
+    EXPECT_EQ(rig.pb2()->percent(), 0);
 }
 
 struct StartCase {
@@ -56,7 +56,7 @@ TEST(PrincipalWindow, StartLinesAndCaptionInTheChosenLanguage)
         FlasherRig rig(c.arguments);
         EXPECT_EQ(rig.memo2(), QStringList({QString::fromUtf8(c.firstLine), QString::fromUtf8(c.secondLine)}))
             << c.arguments.join('|').toStdString();
-        EXPECT_EQ(rig.window->pb2->displayedCaption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(rig.pb2()->displayedCaption(), QString::fromUtf8(c.caption));
         EXPECT_TRUE(rig.memo1().isEmpty());
     }
 }
@@ -65,7 +65,7 @@ TEST(PrincipalWindow, StartLinesAndCaptionInTheChosenLanguage)
 TEST(PrincipalWindow, StatusBoxTakesNoTyping)
 {
     FlasherRig rig;
-    QPlainTextEdit* memo = rig.window->Memo2;
+    QPlainTextEdit* memo = rig.window->findChild<QPlainTextEdit*>("Memo2");
     const QStringList shown = rig.memo2();
     const std::pair<Qt::Key, QString> keys[] = {{Qt::Key_X, "x"}, {Qt::Key_Return, "\r"}, {Qt::Key_Y, "y"}};
     for (const auto& [key, text] : keys) {

@@ -59,7 +59,7 @@ TEST_F(HidApiControllerFakeBusTest, HandsOutTheFirstFreeInterfaceWithTheIds)
     EXPECT_EQ(held->VendorName(), device::Manufacturer);
     EXPECT_TRUE(held->IsPluggedIn());
     EXPECT_EQ(held->Caps().OutputReportByteLength, 65); // no readable descriptor
-    EXPECT_EQ(fakehid::openHandles("tester"), 2);      // the reader's and the writer's
+    EXPECT_EQ(fakehid::openHandles("tester"), 1);      // read and written through one handle
 
     HidDevice* second = nullptr;
     ASSERT_TRUE(controller->CheckOutByID(second, kVid, kPid));
@@ -95,6 +95,30 @@ TEST_F(HidApiControllerFakeBusTest, WritesTheExactBytesAndHandsReportsOnInOrder)
     fakehid::sendReport("tester", "KRV52_FUNC|OIL_");
     ASSERT_TRUE(waitFor([&] { return received.size() == 2; }));
     EXPECT_EQ(received, (QList<QByteArray>{"KRV52_VERS|120|004", "KRV52_FUNC|OIL_"}));
+}
+
+// Reports come while the main thread writes: each is handed on, none stays behind in a handle
+// that nobody reads, and no read shares the handle with a write.
+TEST_F(HidApiControllerFakeBusTest, EveryReportIsReadWhileWritesGoOn)
+{
+    ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
+    QList<QByteArray> received;
+    onData = [&](HidDevice*, quint8, const QByteArray& data) { received.append(data); };
+    const QByteArray report(65, '\x5A');
+    QList<QByteArray> sent;
+    for (int i = 0; i < 200; ++i) {
+        sent << QByteArray::number(i);
+        fakehid::sendReport("tester", sent.last());
+        quint32 written = 0;
+        ASSERT_TRUE(held->WriteFile(report.constData(), 65, written));
+        if (i % 10 == 0)
+            hidtest::pumpFor(2);
+    }
+    ASSERT_TRUE(waitFor([&] { return received.size() == sent.size(); }));
+    EXPECT_EQ(received, sent);
+    EXPECT_EQ(fakehid::written("tester").size(), 200);
+    EXPECT_EQ(fakehid::unreadReports("tester"), 0);
+    EXPECT_EQ(fakehid::overlappingCalls("tester"), 0);
 }
 
 TEST_F(HidApiControllerFakeBusTest, MarksAnUnpluggedDeviceBeforeTheNoticeAndFailsItsWrites)
@@ -189,7 +213,7 @@ TEST_F(HidApiControllerFakeBusTest, AnArrivalSeenWithARemovalGetsAPassOfItsOwn)
     EXPECT_EQ(held, nullptr);
     ASSERT_TRUE(waitFor([&] { return notices == 3; }));
     ASSERT_TRUE(controller->CheckOutByID(held, kVid, kPid));
-    EXPECT_EQ(fakehid::openHandles("firmware"), 2);
+    EXPECT_EQ(fakehid::openHandles("firmware"), 1);
 }
 
 TEST_F(HidApiControllerFakeBusTest, ADeviceCanBeCheckedInFromItsOwnDataHandler)
@@ -214,11 +238,11 @@ TEST_F(HidApiControllerFakeBusTest, IsDestroyedWithDevicesCheckedOutAndReportsWa
     HidDevice* second = nullptr;
     ASSERT_TRUE(controller->CheckOutByID(second, kVid, kPid));
     fakehid::sendReport("tester", "waits for the main thread");
-    // The reader has taken the report (the writer's copy stays unread) and waits for the
-    // main thread, which does not run its event loop here.
-    for (int i = 0; i < 10000 && fakehid::unreadReports("tester") > 1; ++i)
+    // The reader has taken the report and waits for the main thread, which does not run its
+    // event loop here.
+    for (int i = 0; i < 10000 && fakehid::unreadReports("tester") > 0; ++i)
         QThread::msleep(1);
-    ASSERT_EQ(fakehid::unreadReports("tester"), 1);
+    ASSERT_EQ(fakehid::unreadReports("tester"), 0);
     controller.reset(); // TearDown checks that every handle is closed
 }
 

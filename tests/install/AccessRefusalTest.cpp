@@ -100,7 +100,7 @@ TEST_F(AccessRefusalTest, FlasherSaysItOnceWhileItWaits)
 {
     hid::HidApiController controller;
     TPrincipal window(controller, dir.path(), {});
-    const auto log = [&] { return TPrincipal::lines(window.Memo1); };
+    const auto log = [&] { return window.logLines(); };
     ASSERT_TRUE(waitFor([&] { return occurrences(log(), QStringLiteral("/dev/hidraw7")) == 1; }));
 
     fakehid::plug("mouse", 0x046D, 0xC077, "Mouse", "Maker");

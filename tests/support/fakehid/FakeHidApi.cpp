@@ -1,4 +1,5 @@
 #include "FakeHidApi.h"
+#include "TesterIdentity.h"
 
 #include <hidapi.h>
 
@@ -11,6 +12,7 @@
 #include <cwchar>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -19,6 +21,7 @@ struct hid_device_ {
     std::string path;
     std::deque<QByteArray> input;
     bool broken = false;
+    int calls = 0; // calls on the handle that have not returned yet
 };
 
 namespace {
@@ -39,6 +42,7 @@ struct State {
     std::set<hid_device*> handles;
     std::map<std::string, QList<QByteArray>> written;
     std::map<std::string, std::function<void(const QByteArray&)>> responders;
+    std::map<std::string, int> overlaps;
 };
 
 State& state()
@@ -65,6 +69,7 @@ void reset()
     s.interfaces.clear();
     s.written.clear();
     s.responders.clear();
+    s.overlaps.clear();
 }
 
 void plug(const std::string& path, unsigned short vendorId, unsigned short productId, const QString& product,
@@ -125,6 +130,37 @@ void sendReport(const std::string& path, const QByteArray& report)
     s.changed.notify_all();
 }
 
+void plugBootloader(const std::string& path, std::function<void(const QByteArray& written)> onWrite)
+{
+    constexpr int kReportLength = 64; // data bytes after the report id
+    plug(path, device::VendorId, device::ProductId, device::BootloaderProduct, device::Manufacturer);
+    auto dataDue = std::make_shared<int>(0);
+    const auto reply = [path](char code) {
+        QByteArray report(kReportLength, '\0');
+        report[1] = code;
+        sendReport(path, report);
+    };
+    setResponder(path, [path, dataDue, reply, onWrite = std::move(onWrite)](const QByteArray& written) {
+        if (onWrite)
+            onWrite(written);
+        if (*dataDue > 0) {
+            *dataDue -= kReportLength;
+            if (*dataDue <= 0)
+                reply(0x0B);
+            return;
+        }
+        if (written.size() < 9 || written.at(1) != 0x0F)
+            return;
+        const char code = written.at(2);
+        if (code == 0x0B)
+            *dataDue = quint8(written.at(7)) | quint8(written.at(8)) << 8;
+        else if (code == 0x04)
+            unplug(path);
+        else
+            reply(code);
+    });
+}
+
 QList<QByteArray> written(const std::string& path)
 {
     State& s = state();
@@ -139,6 +175,13 @@ int openHandles(const std::string& path)
     return int(std::count_if(s.handles.begin(), s.handles.end(), [&](hid_device* h) { return h->path == path; }));
 }
 
+int overlappingCalls(const std::string& path)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.overlaps[path];
+}
+
 int unreadReports(const std::string& path)
 {
     State& s = state();
@@ -151,6 +194,18 @@ int unreadReports(const std::string& path)
 }
 
 } // namespace fakehid
+
+namespace {
+
+// Marks a call on `dev` from its start to its return; the state's lock is held by the caller
+// at both ends.
+void enter(State& s, hid_device* dev)
+{
+    if (dev->calls++ > 0)
+        ++s.overlaps[dev->path];
+}
+
+} // namespace
 
 extern "C" {
 
@@ -231,14 +286,19 @@ int hid_write(hid_device* dev, const unsigned char* data, size_t length)
     std::function<void(const QByteArray&)> responder;
     {
         std::lock_guard lock(s.mutex);
-        if (dev->broken)
+        enter(s, dev);
+        if (dev->broken) {
+            --dev->calls;
             return -1;
+        }
         s.written[dev->path].append(report);
         if (const auto it = s.responders.find(dev->path); it != s.responders.end())
             responder = it->second;
     }
     if (responder)
         responder(report);
+    std::lock_guard lock(s.mutex);
+    --dev->calls;
     return int(length);
 }
 
@@ -246,8 +306,10 @@ int hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int mi
 {
     State& s = state();
     std::unique_lock lock(s.mutex);
+    enter(s, dev);
     s.changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
                        [&] { return dev->broken || !dev->input.empty(); });
+    --dev->calls;
     if (dev->broken)
         return -1;
     if (dev->input.empty())

@@ -30,9 +30,17 @@ void sendReport(const std::string& path, const QByteArray& report);
 // Called with every buffer written to the interface, after it is recorded, outside the
 // library's lock (it may send reports or unplug); a device model answers from here.
 void setResponder(const std::string& path, std::function<void(const QByteArray& written)> responder);
+// The tester's bootloader at `path`: command reports 00 0F <code> [address LE32] [count LE16];
+// each is answered with its code as the second data byte, a program command after the last of
+// its data reports; reset restarts the tester, which leaves the bus. `onWrite` sees every
+// report written to it first.
+void plugBootloader(const std::string& path, std::function<void(const QByteArray& written)> onWrite = {});
 // Every buffer written to the interface, whole.
 QList<QByteArray> written(const std::string& path);
 int openHandles(const std::string& path);
+// Calls on a handle of the path that began while another call on the same handle had not yet
+// returned (the system's library must not be used so).
+int overlappingCalls(const std::string& path);
 // Input reports of the path that open handles have not read yet.
 int unreadReports(const std::string& path);
 

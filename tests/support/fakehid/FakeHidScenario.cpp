@@ -92,34 +92,11 @@ void plugTester(const std::string& path, const QList<QByteArray>& replies)
     });
 }
 
-// The bootloader: command reports 00 0F <code> [address LE32] [count LE16]; each is answered
-// with its code as the second data byte, a program command after the last of its data
-// reports; reset restarts the tester, which leaves the bus.
+// The bootloader, its reports recorded.
 void plugBootloader(const std::string& path)
 {
-    fakehid::plug(path, device::VendorId, device::ProductId, device::BootloaderProduct, device::Manufacturer);
-    auto dataDue = std::make_shared<int>(0);
-    const auto reply = [path](char code) {
-        QByteArray report = padded({});
-        report[1] = code;
-        fakehid::sendReport(path, report);
-    };
-    respond(path, [path, dataDue, reply](const QByteArray& written) {
-        if (*dataDue > 0) {
-            *dataDue -= kReportLength;
-            if (*dataDue <= 0)
-                reply(0x0B);
-            return;
-        }
-        if (written.size() < 9 || written.at(1) != 0x0F)
-            return;
-        const char code = written.at(2);
-        if (code == 0x0B)
-            *dataDue = quint8(written.at(7)) | quint8(written.at(8)) << 8;
-        else if (code == 0x04)
-            fakehid::unplug(path);
-        else
-            reply(code);
+    fakehid::plugBootloader(path, [path](const QByteArray& written) {
+        record().line("write\t" + QByteArray::fromStdString(path) + '\t' + written.toHex());
     });
 }
 

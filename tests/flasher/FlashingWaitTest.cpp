@@ -1,8 +1,7 @@
 // The reply waits of the update: a bootloader that goes silent, one that is slow but works,
 // and one that leaves the bus while the flasher waits for it.
 #include "CaseName.h"
-#include "FlasherRig.h"
-#include "GuardedApplication.h"
+#include "FlashingRig.h"
 #include "HexFixture.h"
 
 #include <QTimer>
@@ -18,16 +17,14 @@ using korlune::fixture::firmwareBytes;
 
 namespace {
 
-// The update stopped with `message`: in the error box, at the end of both logs.
-void expectStoppedWith(const FlasherRig& rig, const QString& message)
+// The update stopped with `message`: the error that escaped, at the end of both logs.
+void expectStoppedWith(const FlashingRig& rig, const QString& message)
 {
-    ASSERT_EQ(rig.boxes.size(), 1);
-    EXPECT_EQ(rig.boxes[0].text, ui::errorBoxText(message));
-    EXPECT_EQ(rig.boxes[0].caption, "Quorvex tester updater");
+    EXPECT_EQ(rig.errors, QStringList({message}));
     EXPECT_EQ(rig.memo2().last(), message);
     EXPECT_EQ(rig.memo1().last(), message);
-    EXPECT_FALSE(rig.window->UpdateFinished);
-    EXPECT_EQ(rig.window->exitCode(), 1);
+    EXPECT_FALSE(rig.flasher->UpdateFinished());
+    EXPECT_EQ(rig.flasher->exitCode(), 1);
 }
 
 struct SilenceCase {
@@ -41,11 +38,11 @@ class SilentBootloader : public ::testing::TestWithParam<SilenceCase> {};
 
 TEST_P(SilentBootloader, UpdateStopsAtTheBoundAndSendsNothingMore)
 {
-    FlasherRig rig({}, {.command = std::chrono::milliseconds(100), .erasePage = {}});
+    FlashingRig rig({}, {.command = std::chrono::milliseconds(100), .erasePage = {}});
     rig.writeImage(firmwareBytes(4 * 2048));
     auto bootloader = std::make_shared<SimBootloader>();
     GetParam().silence(*bootloader);
-    ASSERT_TRUE(rig.updateUntilBox(bootloader));
+    ASSERT_TRUE(rig.updateUntilError(bootloader));
 
     const QString message = QStringLiteral("The tester did not answer within 100 ms (waiting for the reply %1). The "
                                            "update has stopped; the tester stays in bootloader mode. Start the "
@@ -59,7 +56,7 @@ TEST_P(SilentBootloader, UpdateStopsAtTheBoundAndSendsNothingMore)
     rig.bus.plug(std::make_shared<sim::SimHidDevice>(0x046D, 0xC077, "USB Optical Mouse", "Logitech"));
     ASSERT_TRUE(rig.deviceChanges(1));
     EXPECT_EQ(bootloader->writtenReports().size(), GetParam().reportsSent);
-    EXPECT_EQ(rig.boxes.size(), 1);
+    EXPECT_EQ(rig.errors.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,6 +67,25 @@ INSTANTIATE_TEST_SUITE_P(
         SilenceCase{"ThirdBlock", [](SimBootloader& b) { b.setReplyLimit(6); }, 4 + 25 * 3, "0x0B"},
         SilenceCase{"LateReplies", [](SimBootloader& b) { b.setReplyDelay(std::chrono::milliseconds(400)); }, 1, "0x03"}),
     CaseName());
+
+// A bootloader that takes no write: the first failure is logged, and the update goes on to its
+// reply wait as after any write, which then ends at its bound.
+TEST(FailedWrites, AreLoggedOnceAndTheUpdateGoesOnToItsWait)
+{
+    FlashingRig rig({}, {.command = std::chrono::milliseconds(100), .erasePage = {}});
+    rig.writeImage(firmwareBytes(16));
+    auto bootloader = std::make_shared<SimBootloader>();
+    bootloader->setWritesFail(true);
+    ASSERT_TRUE(rig.updateUntilError(bootloader));
+
+    const QString message = QStringLiteral("The tester did not answer within 100 ms (waiting for the reply 0x03). The "
+                                           "update has stopped; the tester stays in bootloader mode. Start the "
+                                           "updater again");
+    EXPECT_EQ(rig.memo1(), QStringList({"Write to the bootloader failed (command 0x03)", "Conectado",
+                                        "Cargando fichero", "Fichero cargado", "TotalBytesRead = 16 - 00000010",
+                                        "Sincronizamos", message}));
+    expectStoppedWith(rig, message);
+}
 
 // A slow but working flash, on a clock 100 times faster than the tester's: the flasher keeps
 // its own bounds, divided by the same factor, and the bootloader takes its page time divided
@@ -94,23 +110,23 @@ class SlowErase : public ::testing::TestWithParam<SlowEraseCase> {};
 
 TEST_P(SlowErase, FullEraseWaitsHalfASecondAPage)
 {
-    FlasherRig rig({}, scaledBounds());
+    FlashingRig rig({}, scaledBounds());
     rig.writeImage(firmwareBytes(16));
     auto bootloader = std::make_shared<SimBootloader>();
     bootloader->setErasePageTime(std::chrono::microseconds(GetParam().pageTime) / kTimeScale);
     rig.bus.plug(bootloader);
-    ASSERT_TRUE(rig.runUntil([&] { return bootloader->resetCount() > 0 || !rig.boxes.isEmpty(); }));
+    ASSERT_TRUE(rig.runUntil([&] { return bootloader->resetCount() > 0 || !rig.errors.isEmpty(); }));
 
     if (GetParam().finishes) {
-        EXPECT_TRUE(rig.boxes.isEmpty()) << rig.boxes.value(0).text.toStdString();
+        EXPECT_TRUE(rig.errors.isEmpty()) << rig.errors.value(0).toStdString();
         EXPECT_EQ(rig.memo1().count("Borrado"), 2);
         EXPECT_EQ(bootloader->commands(), QList<quint8>({0x03, 0x01, 0x15, 0x15, 0x0B, 0x15, 0x0B, 0x04}));
         return;
     }
     // 168 pages at 0.5 s, on the faster clock.
-    ASSERT_EQ(rig.boxes.size(), 1);
-    EXPECT_TRUE(rig.boxes[0].text.startsWith("The tester did not answer within 840 ms (waiting for the reply 0x15)"))
-        << rig.boxes[0].text.toStdString();
+    ASSERT_EQ(rig.errors.size(), 1);
+    EXPECT_TRUE(rig.errors[0].startsWith("The tester did not answer within 840 ms (waiting for the reply 0x15)"))
+        << rig.errors[0].toStdString();
     EXPECT_EQ(bootloader->commands(), QList<quint8>({0x03, 0x01, 0x15}));
 }
 
@@ -187,10 +203,10 @@ class TesterLeaves : public ::testing::TestWithParam<DepartureCase> {};
 // with the timeout's message instead.
 TEST_P(TesterLeaves, EndsTheWaitAtOnceAndSendsNothingMore)
 {
-    FlasherRig rig({}, {.command = std::chrono::seconds(5), .erasePage = {}});
+    FlashingRig rig({}, {.command = std::chrono::seconds(5), .erasePage = {}});
     rig.writeImage(firmwareBytes(4 * 2048));
     auto bootloader = std::make_shared<LeavingBootloader>(rig.bus, GetParam().leaveAfter, GetParam().delay);
-    ASSERT_TRUE(rig.updateUntilBox(bootloader));
+    ASSERT_TRUE(rig.updateUntilError(bootloader));
 
     const QString outcome = GetParam().eraseSent
                                 ? QStringLiteral("The update has stopped and the tester's program may be incomplete.")

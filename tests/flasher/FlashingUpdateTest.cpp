@@ -1,5 +1,6 @@
-#include "FlasherRig.h"
-#include "GradientProgress.h"
+// The update as the flashing controller runs it: the reports written, the memory they leave,
+// the reply waits and the progress.
+#include "FlashingRig.h"
 #include "HexFixture.h"
 
 #include "QtPrinters.h"
@@ -32,7 +33,7 @@ class MemoryAfterUpdate : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(MemoryAfterUpdate, HoldsThePackedImageAndTheRedirect)
 {
-    FlasherRig rig;
+    FlashingRig rig;
     const std::vector<quint8> raw = firmwareBytes(GetParam());
     rig.writeImage(raw);
     auto bootloader = std::make_shared<SimBootloader>();
@@ -40,7 +41,7 @@ TEST_P(MemoryAfterUpdate, HoldsThePackedImageAndTheRedirect)
     bootloader->write(0, oldFirmware);
     ASSERT_TRUE(rig.update(bootloader));
 
-    const std::vector<quint8>& packed = rig.window->PackedImage;
+    const std::vector<quint8>& packed = rig.flasher->PackedImage();
     QByteArray expected(0x53800 / 2 * 3, char(0xFF));
     expected.replace(0, qsizetype(std::min<size_t>(packed.size(), expected.size())),
                      packedBytes(packed, 0, std::min<size_t>(packed.size(), expected.size())));
@@ -56,15 +57,15 @@ TEST_P(MemoryAfterUpdate, HoldsThePackedImageAndTheRedirect)
 INSTANTIATE_TEST_SUITE_P(Images, MemoryAfterUpdate, ::testing::Values(size_t(2052), size_t(0xA8000)),
                          [](const auto& test) { return "Bytes" + std::to_string(test.param); });
 
-TEST(PrincipalUpdate, ReportStreamOfAWholeUpdate)
+TEST(FlashingUpdate, ReportStreamOfAWholeUpdate)
 {
-    FlasherRig rig;
+    FlashingRig rig;
     const int blocks = 11;
     const std::vector<quint8> raw = firmwareBytes(blocks * 2048);
     rig.writeImage(raw);
     auto bootloader = std::make_shared<SimBootloader>();
     ASSERT_TRUE(rig.update(bootloader));
-    const std::vector<quint8>& packed = rig.window->PackedImage;
+    const std::vector<quint8>& packed = rig.flasher->PackedImage();
     ASSERT_EQ(packed.size(), size_t(blocks * 1536));
 
     const QList<QByteArray>& reports = bootloader->writtenReports();
@@ -111,8 +112,8 @@ TEST(PrincipalUpdate, ReportStreamOfAWholeUpdate)
                                         "Borrado", "Borrado", "Grabando", "Borrando Memoria redireccionamiento",
                                         "Grabando redireccionamiento", "Reseteando dispositivo",
                                         "Dispositivo reseteado"}));
-    EXPECT_TRUE(rig.window->UpdateFinished);
-    EXPECT_TRUE(rig.boxes.isEmpty());
+    EXPECT_TRUE(rig.flasher->UpdateFinished());
+    EXPECT_TRUE(rig.errors.isEmpty());
 }
 
 // Notes, at each report written, how many replies the flasher has taken so far.
@@ -129,9 +130,9 @@ protected:
     }
 };
 
-TEST(PrincipalUpdate, EveryCommandButTheResetWaitsForItsOwnReply)
+TEST(FlashingUpdate, EveryCommandButTheResetWaitsForItsOwnReply)
 {
-    FlasherRig rig({}, {.command = std::chrono::seconds(2), .erasePage = {}});
+    FlashingRig rig({}, {.command = std::chrono::seconds(2), .erasePage = {}});
     rig.writeImage(firmwareBytes(2 * 2048));
     auto bootloader = std::make_shared<ReplyCountingBootloader>();
     int taken = 0;
@@ -145,7 +146,7 @@ TEST(PrincipalUpdate, EveryCommandButTheResetWaitsForItsOwnReply)
     expected << 6 << QList<int>(25, 7) << 8;     // redirect erase, redirect program, reset
     EXPECT_EQ(bootloader->takenAtWrite, expected);
     EXPECT_EQ(rig.memo1().last(), "Dispositivo reseteado");
-    EXPECT_TRUE(rig.boxes.isEmpty());
+    EXPECT_TRUE(rig.errors.isEmpty());
 }
 
 struct PercentRecord {
@@ -153,20 +154,21 @@ struct PercentRecord {
     QList<int> atReport; // data reports written when each percent was shown
 };
 
-PercentRecord recordPercents(FlasherRig& rig, const std::shared_ptr<SimBootloader>& bootloader)
+PercentRecord recordPercents(FlashingRig& rig, const std::shared_ptr<SimBootloader>& bootloader)
 {
     PercentRecord record;
-    QObject::connect(rig.window->pb2, &ui::GradientProgress::percentChanged, rig.window.get(), [&, bootloader](int p) {
+    rig.view.onProgress = [&, bootloader](int p) {
         record.percents << p;
         record.atReport << int(bootloader->writtenReports().size());
-    });
+    };
     EXPECT_TRUE(rig.update(bootloader));
+    rig.view.onProgress = {};
     return record;
 }
 
-TEST(PrincipalUpdate, OneBlockShowsAPercentAfterEachDataReport)
+TEST(FlashingUpdate, OneBlockShowsAPercentAfterEachDataReport)
 {
-    FlasherRig rig({"Dutch"});
+    FlashingRig rig({"Dutch"});
     rig.writeImage(firmwareBytes(16));
     auto bootloader = std::make_shared<SimBootloader>();
     const PercentRecord record = recordPercents(rig, bootloader);
@@ -178,12 +180,11 @@ TEST(PrincipalUpdate, OneBlockShowsAPercentAfterEachDataReport)
     EXPECT_EQ(record.atReport, reports);
     EXPECT_EQ(rig.memo2(), QStringList({"Toestel aangesloten", "Altes Programm l\u00f6schen",
                                         "Het ge\u00fcpdatete programma wordt opgeslagen 100 %"}));
-    EXPECT_EQ(rig.window->pb2->displayedCaption(), "Bezig...[100%]");
 }
 
-TEST(PrincipalUpdate, FullImageShowsEachWholePercentOnce)
+TEST(FlashingUpdate, FullImageShowsEachWholePercentOnce)
 {
-    FlasherRig rig;
+    FlashingRig rig;
     rig.writeImage(firmwareBytes(0xA8000));
     auto bootloader = std::make_shared<SimBootloader>();
     const PercentRecord record = recordPercents(rig, bootloader);
@@ -194,18 +195,18 @@ TEST(PrincipalUpdate, FullImageShowsEachWholePercentOnce)
     ASSERT_FALSE(record.atReport.isEmpty());
     EXPECT_EQ(record.atReport.first(), 6); // the first data report already shows 1
     EXPECT_EQ(rig.memo2().last(), "Saving updated program 100 %");
-    EXPECT_EQ(rig.window->LastPercent, 100);
+    EXPECT_EQ(rig.flasher->LastPercent(), 100);
 }
 
-TEST(PrincipalUpdate, ReplyWithAnotherCodeEndsTheWaitAsWell)
+TEST(FlashingUpdate, ReplyWithAnotherCodeEndsTheWaitAsWell)
 {
-    FlasherRig rig({}, {.command = std::chrono::seconds(2), .erasePage = {}});
+    FlashingRig rig({}, {.command = std::chrono::seconds(2), .erasePage = {}});
     rig.writeImage(firmwareBytes(16));
     auto bootloader = std::make_shared<SimBootloader>();
     bootloader->setReplyCode(0x0B);
     ASSERT_TRUE(rig.update(bootloader));
     EXPECT_EQ(bootloader->commands(), QList<quint8>({0x03, 0x01, 0x15, 0x15, 0x0B, 0x15, 0x0B, 0x04}));
-    EXPECT_TRUE(rig.boxes.isEmpty());
+    EXPECT_TRUE(rig.errors.isEmpty());
 }
 
 // Sends a report without a reply code ahead of the reply to each command.
@@ -220,15 +221,15 @@ protected:
     }
 };
 
-TEST(PrincipalUpdate, ReportsWithoutACodeAreDroppedAndEndNoWait)
+TEST(FlashingUpdate, ReportsWithoutACodeAreDroppedAndEndNoWait)
 {
-    FlasherRig rig({}, {.command = std::chrono::milliseconds(500), .erasePage = {}});
+    FlashingRig rig({}, {.command = std::chrono::milliseconds(500), .erasePage = {}});
     rig.writeImage(firmwareBytes(16));
     auto bootloader = std::make_shared<StammeringBootloader>();
     ASSERT_TRUE(rig.update(bootloader));
     EXPECT_TRUE(rig.memo1().contains("Reply dropped: 1 data byte(s), no code"));
     EXPECT_EQ(rig.memo1().last(), "Dispositivo reseteado");
-    EXPECT_TRUE(rig.boxes.isEmpty());
+    EXPECT_TRUE(rig.errors.isEmpty());
 }
 
 } // namespace
