@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <string>
@@ -27,9 +28,12 @@ namespace hid {
 namespace {
 
 constexpr int kScanIntervalMs = 500;
-// How often the reader looks for an input report: short, so that a reply is taken soon after
-// it has come and a stop of the reader is noticed quickly.
+// How often the reader looks for an input report. Right after a write or a report it looks
+// every millisecond, so that a reply is taken soon after it has come; while the device is
+// quiet the pause doubles up to the idle one, so a held device costs a few wake-ups a second
+// and a stop of the reader is still noticed within it.
 constexpr std::chrono::milliseconds kReadPollInterval{1};
+constexpr std::chrono::milliseconds kIdlePollInterval{32};
 // Room for the longest report a hidraw node hands out.
 constexpr int kReadCapacity = 16384;
 constexpr qint64 kMaxDescriptorSize = 4096;
@@ -125,6 +129,12 @@ public:
             std::lock_guard lock(io_);
             n = hid_write(handle_, static_cast<const unsigned char*>(report), length);
         }
+        // A write is mostly answered: the reader looks again at once and then every millisecond.
+        {
+            std::lock_guard lock(pause_);
+            wrote_ = true;
+        }
+        wake_.notify_one();
         if (n < 0)
             return false;
         written = quint32(n);
@@ -143,8 +153,16 @@ public:
             std::lock_guard lock(io_);
             n = hid_read_timeout(handle_, buffer, size_t(capacity), 0);
         }
-        if (n == 0)
-            std::this_thread::sleep_for(kReadPollInterval);
+        std::unique_lock lock(pause_);
+        if (n != 0) {
+            interval_ = kReadPollInterval;
+            return n;
+        }
+        if (wake_.wait_for(lock, interval_, [this] { return wrote_; }))
+            interval_ = kReadPollInterval;
+        else
+            interval_ = std::min(interval_ * 2, kIdlePollInterval);
+        wrote_ = false;
         return n;
     }
 
@@ -161,6 +179,11 @@ private:
     InterfaceInfo info_;
     hid_device* handle_;
     std::mutex io_; // the calls of the library on the handle, from both threads
+    // The reader's pause between two looks, and a write that cuts it short.
+    std::mutex pause_;
+    std::condition_variable wake_;
+    bool wrote_ = false;
+    std::chrono::milliseconds interval_ = kReadPollInterval;
     HidCaps caps_;
     bool numbered_ = false;
     std::unique_ptr<HidReportReader> reader_;

@@ -2,6 +2,8 @@
 // real FTP server.
 #include "UpdatesFixture.h"
 
+#include "FileBounds.h"
+
 #include "EventWait.h"
 #include "FtpClient.h"
 #include "ProgramVersion.h"
@@ -469,21 +471,23 @@ TEST_F(UpdatesTest, DownloadWithoutEndStopsPastTheBoundOfItsFile)
 {
     struct Case {
         const char* file;     // in the program folder
-        const char* served;   // the file name the server streams without end
+        const char* served;   // the file name the server streams
+        qint64 size;          // what its size reply says; -1: it streams without end and knows no size
         bool firmware;        // the update button; otherwise a version check
         QStringList log;      // how the log ends, but progress
         bool box;
     };
     const Case cases[] = {
-        {"version.ini", "version.ini", false,
+        {"version.ini", "version.ini", -1, false,
          {"Conectado a 127.0.0.1", "Se ha descargado version.ini", "Descarga detenida: version.ini pasa de 65536 bytes",
           "Version EXE servidor: 0", "Version firmware Tarnvale servidor: 0", "No es necesario actualizar",
           "Desconectado"},
          false},
-        // The lines before it leave the log under the lines of progress.
-        {"Tarnvale_Nuevo.exe", "Tarnvale.exe", false,
+        // A program one byte past its bound is refused on its size reply, before a byte of it
+        // moves (streaming its 256 MiB would make the test the slowest of the suite).
+        {"Tarnvale_Nuevo.exe", "Tarnvale.exe", files::ProgramMaxBytes + 1, false,
          {"Descarga detenida: Tarnvale_Nuevo.exe pasa de 268435456 bytes"}, true},
-        {"Quorvex.hex", "Quorvex.hex", true,
+        {"Quorvex.hex", "Quorvex.hex", -1, true,
          {"Conectado a 127.0.0.1", "Descargando firmware", "Descargando modelo 1", "Descargado firmware nuevo",
           "Descarga detenida: Quorvex.hex pasa de 16777216 bytes"},
          true},
@@ -491,7 +495,7 @@ TEST_F(UpdatesTest, DownloadWithoutEndStopsPastTheBoundOfItsFile)
     const QByteArray earlier = "the earlier file, complete";
     for (const Case& c : cases) {
         serveVersionFile(versionFileNaming(tarnvale::ProgramVersion + 1));
-        serverOptions.generatedFiles = {{QString::fromLatin1(c.served), -1}};
+        serverOptions.generatedFiles = {{QString::fromLatin1(c.served), c.size}};
         startServer();
         createUpdateForm();
         if (c.firmware)
