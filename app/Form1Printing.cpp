@@ -76,7 +76,7 @@ void TForm1::PrintReport(report::ReportProject& project)
     project.SetParam(QStringLiteral("Workshop_Website"), WorkshopWebsite);
     project.SetParam(QStringLiteral("Workshop_Phone"), WorkshopPhone);
     project.SetParam(QStringLiteral("Workshop_Email"), WorkshopEmail);
-    if (OemBrand == TesterSettings::Edition::Velko)
+    if (OemBrand == Edition::Velko)
         project.SetParam(QStringLiteral("Logotipo"), QStringLiteral("Velko"));
 
     project.Open();

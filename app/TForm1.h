@@ -78,7 +78,7 @@ public:
     // The program folder, with a trailing separator.
     const QString& appDir() const { return AppDir; }
     // The edition the settings file chose at start-up.
-    TesterSettings::Edition oemBrand() const { return OemBrand; }
+    Edition oemBrand() const { return OemBrand; }
 
     // The diagnostic log keeps this many of its last lines, visible or not.
     static constexpr int logLineLimit() { return 5000; }
@@ -281,7 +281,7 @@ private:
     Form1Options options_;
     std::unique_ptr<tester::TesterController> Tester;
     QString AppDir;
-    TesterSettings::Edition OemBrand = TesterSettings::Edition::Own;
+    Edition OemBrand = Edition::Own;
     ui::PngImage PngLoader;
     // The details of the last print; empty before the first.
     QString CustomerVin, CustomerBrand, CustomerModel, CustomerPlate, CustomerName, CustomerSurname,

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Edition.h"
 #include "FunctionTable.h"
 #include "HidDeviceController.h"
 #include "PollTimer.h"
 #include "Protocol.h"
-#include "TesterSettings.h"
 #include "WarningLimit.h"
 
 #include <QObject>
@@ -37,7 +37,7 @@ public:
     ~TesterController() override;
 
     // In the Velko edition only a tester with logo number 4 is served.
-    void setEdition(TesterSettings::Edition edition) { edition_ = edition; }
+    void setEdition(Edition edition) { edition_ = edition; }
 
     // --- Handlers of the link's events ---------------------------------------------------
     void DetectarUsb();
@@ -110,7 +110,7 @@ private:
     hid::HidDeviceController& bus_;
     TesterView& view_;
     Guard guard_;
-    TesterSettings::Edition edition_ = TesterSettings::Edition::Own;
+    Edition edition_ = Edition::Own;
 
     hid::HidDevice* testerDevice_ = nullptr;
     bool testerConnected_ = false;

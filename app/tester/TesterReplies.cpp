@@ -76,7 +76,7 @@ void TesterController::onReply(const LogoReply& reply, const QString& malformed)
 
 void TesterController::applyCompatibilityRule()
 {
-    if (edition_ == TesterSettings::Edition::Velko && logoNumber_ != 4)
+    if (edition_ == Edition::Velko && logoNumber_ != 4)
         view_.stopIncompatibleTester();
 }
 

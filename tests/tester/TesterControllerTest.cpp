@@ -44,7 +44,7 @@ protected:
     void create(bool velko = false, bool realTimers = false)
     {
         controller = std::make_unique<TesterController>(*bus, view);
-        controller->setEdition(velko ? TesterSettings::Edition::Velko : TesterSettings::Edition::Own);
+        controller->setEdition(velko ? Edition::Velko : Edition::Own);
         if (!realTimers)
             simwait::parkTimers(*controller);
     }
