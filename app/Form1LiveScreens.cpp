@@ -55,7 +55,7 @@ void TForm1::createLiveScreen(const FunctionRow& row)
         widgets.minimum = look::makeLabel(screen, live.minimum.name, live.minimum.initial, look.fontHeight, look.align,
                                           look.minimum);
 
-    addButton(screen, live.reset, look.reset);
+    addButton(screen, live.reset, look.reset, [this, &row] { Tester->resetRunningValues(row); });
 }
 
 void TForm1::showLiveReading(const FunctionRow& row, double reading, const LiveTexts& texts)

@@ -42,11 +42,13 @@ void TForm1::createScreenButtons(const FunctionRow& row)
     const tester::SavedScreen& saved = row.saved;
     QWidget* screen = widgets(row).screen;
     const bool compression = row.kind == tester::ScreenKind::Compression;
-    addButton(screen, saved.print, compression ? QRect(49, 240, 90, 25) : QRect(344, 200, 81, 25));
+    addButton(screen, saved.print, compression ? QRect(49, 240, 90, 25) : QRect(344, 200, 81, 25),
+              [this, &row] { print(row); });
     QFont exitFont(QStringLiteral("Tahoma"));
     exitFont.setPixelSize(19);
     exitFont.setBold(true);
-    addButton(screen, saved.exit, QRect(17, saved.exitTop, 41, 39))->setFont(exitFont);
+    addButton(screen, saved.exit, QRect(17, saved.exitTop, 41, 39), [this, &row] { closeSavedScreen(row); })
+        ->setFont(exitFont);
 }
 
 void TForm1::clearSavedTest(const FunctionRow& row)
@@ -93,16 +95,16 @@ void TForm1::btnSavedHPClick() { Tester->requestSavedTest(tester::functionRow(u"
 void TForm1::btnSavedFSIClick() { Tester->requestSavedTest(tester::functionRow(u"SFSI")); }
 void TForm1::btnSavedCompressionClick() { Tester->requestSavedTest(tester::functionRow(u"COM1")); }
 
-void TForm1::closeSavedScreen(QStringView code)
+void TForm1::closeSavedScreen(const FunctionRow& row)
 {
-    widgets(code).screen->hide();
+    widgets(row).screen->hide();
     Tester->resumePolls();
 }
 
-void TForm1::btnExitSavedAdblueClick() { closeSavedScreen(u"SADB"); }
-void TForm1::btnExitSavedFuelClick() { closeSavedScreen(u"SFUE"); }
-void TForm1::btnExitSavedCoolingClick() { closeSavedScreen(u"SCOO"); }
-void TForm1::btnExitSavedOilClick() { closeSavedScreen(u"SOIL"); }
-void TForm1::btnExitSavedHPClick() { closeSavedScreen(u"SHPD"); }
-void TForm1::btnExitSavedFsiClick() { closeSavedScreen(u"SFSI"); }
-void TForm1::btnExitCompressionClick() { closeSavedScreen(u"COM1"); }
+void TForm1::btnExitSavedAdblueClick() { closeSavedScreen(tester::functionRow(u"SADB")); }
+void TForm1::btnExitSavedFuelClick() { closeSavedScreen(tester::functionRow(u"SFUE")); }
+void TForm1::btnExitSavedCoolingClick() { closeSavedScreen(tester::functionRow(u"SCOO")); }
+void TForm1::btnExitSavedOilClick() { closeSavedScreen(tester::functionRow(u"SOIL")); }
+void TForm1::btnExitSavedHPClick() { closeSavedScreen(tester::functionRow(u"SHPD")); }
+void TForm1::btnExitSavedFsiClick() { closeSavedScreen(tester::functionRow(u"SFSI")); }
+void TForm1::btnExitCompressionClick() { closeSavedScreen(tester::functionRow(u"COM1")); }

@@ -51,10 +51,10 @@ struct Label {
     const char* format = nullptr;
 };
 
+// A button; the window wires its click to what the button's role in the row does.
 struct Button {
     const char* name = nullptr;
     const char* caption = nullptr;
-    const char* handler = nullptr; // the window's click handler
 };
 
 // A running maximum or minimum and what the switch to its screen, and its reset button, set
@@ -110,8 +110,6 @@ struct Report {
     const char* design = nullptr;
     const char* connection = nullptr;
     const char* graphicField = nullptr;
-    const char* getCols = nullptr; // the window's handlers of the connection
-    const char* getRow = nullptr;
 };
 
 struct FunctionRow {

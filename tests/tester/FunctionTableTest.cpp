@@ -11,17 +11,15 @@ namespace {
 
 using tester::FunctionRow;
 
-// Every name a row gives to a component, a handler or a running value.
+// Every name a row gives to a component or a running value.
 QStringList namesOf(const FunctionRow& row)
 {
     const char* const names[] = {
-        row.screen,                row.instrument.name,     row.instrument.peakHand, row.instrument.externalHand,
-        row.live.value.name,       row.live.maximum.name,   row.live.minimum.name,   row.live.highest.name,
-        row.live.lowest.name,      row.live.reset.name,     row.live.reset.handler,  row.saved.request.name,
-        row.saved.request.handler, row.saved.value.name,    row.saved.maximum.name,  row.saved.chart.name,
-        row.saved.chart.series,    row.saved.print.name,    row.saved.print.handler, row.saved.exit.name,
-        row.saved.exit.handler,    row.report.project,      row.report.connection,   row.report.getCols,
-        row.report.getRow,
+        row.screen,             row.instrument.name,    row.instrument.peakHand, row.instrument.externalHand,
+        row.live.value.name,    row.live.maximum.name,  row.live.minimum.name,   row.live.highest.name,
+        row.live.lowest.name,   row.live.reset.name,    row.saved.request.name,  row.saved.value.name,
+        row.saved.maximum.name, row.saved.chart.name,   row.saved.chart.series,  row.saved.print.name,
+        row.saved.exit.name,    row.report.project,     row.report.connection,
     };
     QStringList found;
     for (const char* name : names) {
