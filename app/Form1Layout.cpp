@@ -6,6 +6,7 @@
 #include "GradientGroupBox.h"
 #include "GuardedApplication.h"
 #include "ReportProject.h"
+#include "ScreenTable.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -133,10 +134,10 @@ void TForm1::createScreens(QWidget* client)
     const auto table = tester::functionTable();
     rows_.resize(table.size());
     for (const FunctionRow& row : table) {
-        if (!row.screen)
+        if (!row.hasScreen())
             continue;
         auto* group = new ui::GradientGroupBox(client);
-        group->setObjectName(QString::fromLatin1(row.screen));
+        group->setObjectName(QString::fromLatin1(look::screenRow(row).screen));
         group->hide();
         widgets(row).screen = group;
     }
@@ -151,12 +152,13 @@ void TForm1::createSavedTestButtons(QWidget* client)
             saved.push_back(&row);
     }
     std::ranges::sort(saved, {}, [](const FunctionRow* row) {
-        return std::pair(row->saved.requestTop, row->saved.requestLeft);
+        const look::SavedWidgets& look = look::screenRow(*row).saved;
+        return std::pair(look.requestTop, look.requestLeft);
     });
     for (const FunctionRow* row : saved) {
-        QPushButton* button =
-            addButton(client, row->saved.request, QRect(row->saved.requestLeft, row->saved.requestTop, 172, 25),
-                      [this, row] { Tester->requestSavedTest(*row); });
+        const look::SavedWidgets& look = look::screenRow(*row).saved;
+        QPushButton* button = addButton(client, look.request, QRect(look.requestLeft, look.requestTop, 172, 25),
+                                        [this, row] { Tester->requestSavedTest(*row); });
         button->hide();
         widgets(*row).request = button;
     }
@@ -179,7 +181,7 @@ void TForm1::onClick(QAbstractButton* button, std::function<void()> handler)
     connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] { ui::guarded(handler); });
 }
 
-QPushButton* TForm1::addButton(QWidget* parent, const tester::Button& button, const QRect& geometry,
+QPushButton* TForm1::addButton(QWidget* parent, const look::Button& button, const QRect& geometry,
                                std::function<void()> handler)
 {
     auto* widget = new QPushButton(QString::fromUtf8(button.caption), parent);

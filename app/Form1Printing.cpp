@@ -8,6 +8,7 @@
 #include "PdfRenderer.h"
 #include "ReportProject.h"
 #include "ReportSystem.h"
+#include "ScreenTable.h"
 
 using tester::functionRow;
 
@@ -43,14 +44,14 @@ void TForm1::createReportComponents()
     RvRenderPDF1 = std::make_shared<report::PdfRenderer>(*RvSystem1);
 
     for (const tester::FunctionRow& row : tester::functionTable()) {
-        if (row.report.project)
+        if (row.hasSavedScreen())
             createReport(row);
     }
 }
 
 void TForm1::createReport(const tester::FunctionRow& row)
 {
-    const tester::Report& settings = row.report;
+    const look::Report& settings = look::screenRow(row).report;
     auto* connection = new report::DataConnection(QString::fromLatin1(settings.connection), this);
     connection->OnGetCols = [this, &row](report::DataConnection* c) { writeGraphicColumn(c, row); };
     connection->OnGetRow = [this, &row](report::DataConnection* c) { writeChart(c, row); };
@@ -117,8 +118,8 @@ void TForm1::readDetails()
 
 void TForm1::writeGraphicColumn(report::DataConnection* connection, const tester::FunctionRow& row)
 {
-    connection->WriteField(QString::fromLatin1(row.report.graphicField), report::DataType::Graphic, 30, QString(),
-                           QString());
+    connection->WriteField(QString::fromLatin1(look::screenRow(row).report.graphicField), report::DataType::Graphic, 30,
+                           QString(), QString());
 }
 
 void TForm1::writeChart(report::DataConnection* connection, const tester::FunctionRow& row)

@@ -8,6 +8,7 @@
 #include "ReportProject.h"
 #include "SavedInstruments.h"
 #include "ScreenLook.h"
+#include "ScreenTable.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,13 +17,13 @@ using tester::FunctionRow;
 
 void TForm1::createSavedScreen(const FunctionRow& row)
 {
-    const tester::SavedScreen& saved = row.saved;
+    const look::SavedWidgets& saved = look::screenRow(row).saved;
     RowWidgets& widgets = this->widgets(row);
     QWidget* screen = widgets.screen;
 
     widgets.gauge = look::makeSavedGauge(row, screen);
-    widgets.value = look::makeLabel(screen, saved.value.name, "", 37, Qt::AlignRight, QRect(296, 86, 176, 45));
-    widgets.maximum = look::makeLabel(screen, saved.maximum.name, "", 37, Qt::AlignRight, QRect(296, 137, 176, 45));
+    widgets.value = look::makeLabel(screen, saved.value, "", 37, Qt::AlignRight, QRect(296, 86, 176, 45));
+    widgets.maximum = look::makeLabel(screen, saved.maximum, "", 37, Qt::AlignRight, QRect(296, 137, 176, 45));
     createScreenButtons(row);
 
     // Never shown: it exists to be drawn into the report.
@@ -39,7 +40,7 @@ void TForm1::createCompressionScreen(const FunctionRow& row)
 
 void TForm1::createScreenButtons(const FunctionRow& row)
 {
-    const tester::SavedScreen& saved = row.saved;
+    const look::SavedWidgets& saved = look::screenRow(row).saved;
     QWidget* screen = widgets(row).screen;
     const bool compression = row.kind == tester::ScreenKind::Compression;
     addButton(screen, saved.print, compression ? QRect(49, 240, 90, 25) : QRect(344, 200, 81, 25),
@@ -74,7 +75,7 @@ void TForm1::clearCompression(const FunctionRow& row)
 {
     chart::BarChart* chart = widgets(row).chart;
     chart->series()->Clear();
-    chart->setTitle(QString::fromLatin1(row.saved.chart.title));
+    chart->setTitle(QString::fromLatin1(look::screenRow(row).saved.chart.title));
 }
 
 void TForm1::showCylinderParameter(const FunctionRow& row, int cylinder, const QString& text)

@@ -43,6 +43,9 @@ class DataConnection;
 namespace ftp {
 class FtpClient;
 }
+namespace look {
+struct Button;
+}
 
 class ActivationWatch;
 class TForm2;
@@ -208,7 +211,7 @@ private:
     // A click of `button` runs `handler`; an error escaping it goes to the default error box.
     void onClick(QAbstractButton* button, std::function<void()> handler);
     // A button of the table on `parent` at `geometry`, its click running `handler`.
-    QPushButton* addButton(QWidget* parent, const tester::Button& button, const QRect& geometry,
+    QPushButton* addButton(QWidget* parent, const look::Button& button, const QRect& geometry,
                            std::function<void()> handler);
 
     void FormCreate();

@@ -286,7 +286,7 @@ TEST_F(ControllerTest, FunctionReplySwitchesAndTheValuePollAsksOncePerReading)
     EXPECT_EQ(controller->ActiveScreen(), "OIL_");
     EXPECT_TRUE(controller->PollReady());
     EXPECT_EQ(view.calls.mid(1), (QStringList{"function OIL_", "trace OIL_", "savedButtons 0", "hideScreens",
-                                              "trace Activando pantalla aceite...", "screen GroupOil"}));
+                                              "trace Activando pantalla aceite...", "screen OIL_"}));
 
     controller->Timer2Timer();
     controller->Timer2Timer();
@@ -411,7 +411,7 @@ TEST_F(ControllerTest, SavedTestRequestStopsThePollsAndItsReplyShowsUpToABadFiel
     reply("KRV52_SFUE|0123|01,7");
     EXPECT_EQ(view.calls.mid(1), (QStringList{"clearSaved SFUE", "function SFUE", "trace SFUE", "savedButtons 0",
                                               "hideScreens", "trace Activando pantalla Fuel...!",
-                                              "screen GroupFuelSaved", "savedValue SFUE|12.3|12,3 Bar|12,3 Bar",
+                                              "screen SFUE", "savedValue SFUE|12.3|12,3 Bar|12,3 Bar",
                                               "trace Reply dropped, characters 17 to 20 do not read as a "
                                               "number: \"01,7\""}));
 
