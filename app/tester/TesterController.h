@@ -48,6 +48,8 @@ public:
     void Timer4Timer();
 
     // --- Operations ------------------------------------------------------------------------
+    // A write that fails or hands on fewer bytes than the report's length is logged (and
+    // written to standard error) once for a run of such writes; it is not sent again.
     void UsbSend(const QString& Comando);
     void ActivarPantalla(const QString& Funcion);
     // A saved-test button: both polls stop and the test's command goes out once.
@@ -128,6 +130,7 @@ private:
 
     // The output report: byte 0 is the report id, never written.
     std::array<quint8, OutputReportSize> outputReport_{};
+    bool writeFailing_ = false; // the last write failed or was short
 
     timer::PollTimer Timer1{1000, this}; // function poll
     timer::PollTimer Timer2{200, this};  // value poll

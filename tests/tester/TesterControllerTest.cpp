@@ -167,6 +167,50 @@ TEST_F(ControllerTest, ReportsOfAHeldBootloaderAreOnlyTraced)
     EXPECT_EQ(controller->TesterFirmwareVersion(), 9999);
 }
 
+namespace {
+
+// A write the tester does not take: refused, or taken short of the report's length.
+struct WriteFailureCase {
+    const char* name;
+    void (sim::SimHidDevice::*fail)(bool);
+};
+
+const WriteFailureCase kWriteFailures[] = {
+    {"Refused", &sim::SimHidDevice::setWritesFail},
+    {"Short", &sim::SimHidDevice::setWritesShort},
+};
+
+} // namespace
+
+class FailedWriteTest : public ControllerTest, public ::testing::WithParamInterface<WriteFailureCase> {};
+
+TEST_P(FailedWriteTest, IsLoggedOnceARunAndNotSentAgain)
+{
+    createRecognised();
+    tester->clearCommands();
+    const auto failing = [this](bool fail) { (tester.get()->*GetParam().fail)(fail); };
+    recordedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+
+    failing(true);
+    controller->UsbSend(QStringLiteral("KRV52_FUNC|"));
+    controller->UsbSend(QStringLiteral("KRV52_FUNC|"));
+    controller->UsbSend(QStringLiteral("KRV52_OIL_|"));
+    failing(false);
+    controller->UsbSend(QStringLiteral("KRV52_FUNC|"));
+    failing(true);
+    controller->UsbSend(QStringLiteral("KRV52_OIL_|"));
+
+    qInstallMessageHandler(previous);
+    const QStringList said{"Write to the tester failed: KRV52_FUNC|", "Write to the tester failed: KRV52_OIL_|"};
+    EXPECT_EQ(view.calls, (QStringList{"log " + said[0], "log " + said[1]}));
+    EXPECT_EQ(recordedWarnings, said);
+    EXPECT_EQ(tester->commands(), QStringList{"KRV52_FUNC|"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FailedWriteTest, ::testing::ValuesIn(kWriteFailures),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(ControllerTest, HandshakeFallsBackAfterThreeSecondsAndAgainAfterOne)
 {
     bus->plugBeforeStart(tester);
