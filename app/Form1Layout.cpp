@@ -6,6 +6,7 @@
 #include "GradientGroupBox.h"
 #include "GuardedApplication.h"
 #include "ReportProject.h"
+#include "ScreenTable.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -14,7 +15,6 @@
 #include <QStatusBar>
 
 #include <algorithm>
-#include <stdexcept>
 
 using tester::FunctionRow;
 
@@ -126,7 +126,7 @@ void TForm1::createUpdateButton(QWidget* client)
         "QPushButton#pnlUpdate { background: rgb(0,128,0); color: white; font-weight: bold; font-family: Tahoma; font-size: 11px; border: 1px solid "
         "rgb(0,110,0); }"));
     pnlUpdate->hide();
-    onClick(pnlUpdate, "pnlUpdateClick");
+    onClick(pnlUpdate, [this] { pnlUpdateClick(); });
 }
 
 void TForm1::createScreens(QWidget* client)
@@ -134,10 +134,10 @@ void TForm1::createScreens(QWidget* client)
     const auto table = tester::functionTable();
     rows_.resize(table.size());
     for (const FunctionRow& row : table) {
-        if (!row.screen)
+        if (!row.hasScreen())
             continue;
         auto* group = new ui::GradientGroupBox(client);
-        group->setObjectName(QString::fromLatin1(row.screen));
+        group->setObjectName(QString::fromLatin1(look::screenRow(row).screen));
         group->hide();
         widgets(row).screen = group;
     }
@@ -152,11 +152,13 @@ void TForm1::createSavedTestButtons(QWidget* client)
             saved.push_back(&row);
     }
     std::ranges::sort(saved, {}, [](const FunctionRow* row) {
-        return std::pair(row->saved.requestTop, row->saved.requestLeft);
+        const look::SavedWidgets& look = look::screenRow(*row).saved;
+        return std::pair(look.requestTop, look.requestLeft);
     });
     for (const FunctionRow* row : saved) {
-        QPushButton* button =
-            addButton(client, row->saved.request, QRect(row->saved.requestLeft, row->saved.requestTop, 172, 25));
+        const look::SavedWidgets& look = look::screenRow(*row).saved;
+        QPushButton* button = addButton(client, look.request, QRect(look.requestLeft, look.requestTop, 172, 25),
+                                        [this, row] { Tester->requestSavedTest(*row); });
         button->hide();
         widgets(*row).request = button;
     }
@@ -174,43 +176,22 @@ void TForm1::createScreenContents()
     }
 }
 
-int TForm1::handlerIndex(const char* handler, const char* parameters) const
+void TForm1::onClick(QAbstractButton* button, std::function<void()> handler)
 {
-    const int index = metaObject()->indexOfSlot(QByteArray(handler) + '(' + parameters + ')');
-    if (index < 0)
-        throw std::logic_error(std::string("no handler ") + handler);
-    return index;
+    connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] { ui::guarded(handler); });
 }
 
-void TForm1::runHandler(int index, void* argument)
-{
-    // The window's own meta-call runs the handler directly, so an error escaping it reaches the
-    // caller without unwinding through Qt's frames.
-    void* arguments[] = {nullptr, argument};
-    qt_metacall(QMetaObject::InvokeMetaMethod, index, arguments);
-}
-
-void TForm1::onClick(QAbstractButton* button, const char* handler)
-{
-    const int index = handlerIndex(handler, "");
-    connect(button, &QAbstractButton::clicked, this, [this, index] { ui::guarded([&] { runHandler(index); }); });
-}
-
-QPushButton* TForm1::addButton(QWidget* parent, const tester::Button& button, const QRect& geometry)
+QPushButton* TForm1::addButton(QWidget* parent, const look::Button& button, const QRect& geometry,
+                               std::function<void()> handler)
 {
     auto* widget = new QPushButton(QString::fromUtf8(button.caption), parent);
     widget->setObjectName(QString::fromLatin1(button.name));
     widget->setGeometry(geometry);
-    onClick(widget, button.handler);
+    onClick(widget, std::move(handler));
     return widget;
 }
 
 TForm1::RowWidgets& TForm1::widgets(const FunctionRow& row)
 {
     return rows_[size_t(tester::indexOf(row))];
-}
-
-TForm1::RowWidgets& TForm1::widgets(QStringView code)
-{
-    return widgets(tester::functionRow(code));
 }

@@ -6,6 +6,7 @@
 #include "GradientGroupBox.h"
 #include "LiveInstruments.h"
 #include "ScreenLook.h"
+#include "ScreenTable.h"
 #include "SegmentedBar.h"
 
 #include <QLabel>
@@ -18,7 +19,7 @@ using tester::FunctionRow;
 namespace {
 
 // The scale of a bar written above its block row, which lies a few pixels inside its frame.
-void addScaleLabels(QWidget* screen, const tester::Instrument& bar, const QRect& place)
+void addScaleLabels(QWidget* screen, const look::Instrument& bar, const QRect& place)
 {
     constexpr int inset = 5;
     for (int tick = int(bar.minimum); tick <= int(bar.maximum); tick += bar.scaleStep) {
@@ -35,27 +36,29 @@ void addScaleLabels(QWidget* screen, const tester::Instrument& bar, const QRect&
 
 void TForm1::createLiveScreen(const FunctionRow& row)
 {
-    const tester::LiveScreen& live = row.live;
-    const look::LiveLook& look = look::liveLook(live.layout);
+    const look::ScreenRow& settings = look::screenRow(row);
+    const look::LiveWidgets& live = settings.live;
+    const look::LiveLook& place = look::liveLook(live.layout);
     RowWidgets& widgets = this->widgets(row);
     QWidget* screen = widgets.screen;
 
-    if (row.instrument.bands.empty()) {
+    if (settings.instrument.bands.empty()) {
         widgets.gauge = look::makeLiveGauge(row, screen);
     } else {
         widgets.bar = look::makeLiveBar(row, screen);
-        if (row.instrument.scaleLabels)
-            addScaleLabels(screen, row.instrument, look.instrument);
+        if (settings.instrument.scaleLabels)
+            addScaleLabels(screen, settings.instrument, place.instrument);
     }
 
-    widgets.value = look::makeLabel(screen, live.value.name, live.value.initial, look.fontHeight, look.align, look.value);
-    widgets.maximum = look::makeLabel(screen, live.maximum.name, live.maximum.initial, look.fontHeight, look.align,
-                                      look.maximum);
+    widgets.value =
+        look::makeLabel(screen, live.value.name, live.value.initial, place.fontHeight, place.align, place.value);
+    widgets.maximum =
+        look::makeLabel(screen, live.maximum.name, live.maximum.initial, place.fontHeight, place.align, place.maximum);
     if (live.minimum.name)
-        widgets.minimum = look::makeLabel(screen, live.minimum.name, live.minimum.initial, look.fontHeight, look.align,
-                                          look.minimum);
+        widgets.minimum = look::makeLabel(screen, live.minimum.name, live.minimum.initial, place.fontHeight,
+                                          place.align, place.minimum);
 
-    addButton(screen, live.reset, look.reset);
+    addButton(screen, live.reset, place.reset, [this, &row] { Tester->resetRunningValues(row); });
 }
 
 void TForm1::showLiveReading(const FunctionRow& row, double reading, const LiveTexts& texts)

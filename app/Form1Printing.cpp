@@ -8,6 +8,9 @@
 #include "PdfRenderer.h"
 #include "ReportProject.h"
 #include "ReportSystem.h"
+#include "ScreenTable.h"
+
+using tester::functionRow;
 
 // The templates live in the app library; naming their resource keeps the linker from dropping it.
 static void initReportTemplates()
@@ -41,19 +44,17 @@ void TForm1::createReportComponents()
     RvRenderPDF1 = std::make_shared<report::PdfRenderer>(*RvSystem1);
 
     for (const tester::FunctionRow& row : tester::functionTable()) {
-        if (row.report.project)
+        if (row.hasSavedScreen())
             createReport(row);
     }
 }
 
 void TForm1::createReport(const tester::FunctionRow& row)
 {
-    const tester::Report& settings = row.report;
+    const look::Report& settings = look::screenRow(row).report;
     auto* connection = new report::DataConnection(QString::fromLatin1(settings.connection), this);
-    const int getCols = handlerIndex(settings.getCols, "report::DataConnection*");
-    const int getRow = handlerIndex(settings.getRow, "report::DataConnection*");
-    connection->OnGetCols = [this, getCols](report::DataConnection* c) { runHandler(getCols, &c); };
-    connection->OnGetRow = [this, getRow](report::DataConnection* c) { runHandler(getRow, &c); };
+    connection->OnGetCols = [this, &row](report::DataConnection* c) { writeGraphicColumn(c, row); };
+    connection->OnGetRow = [this, &row](report::DataConnection* c) { writeChart(c, row); };
 
     auto project = std::make_unique<report::ReportProject>(QString::fromLatin1(settings.project));
     project->setTemplateFile(QStringLiteral(":/reports/%1.json").arg(QLatin1String(settings.design)));
@@ -76,7 +77,7 @@ void TForm1::PrintReport(report::ReportProject& project)
     project.SetParam(QStringLiteral("Workshop_Website"), WorkshopWebsite);
     project.SetParam(QStringLiteral("Workshop_Phone"), WorkshopPhone);
     project.SetParam(QStringLiteral("Workshop_Email"), WorkshopEmail);
-    if (OemBrand == TesterSettings::Edition::Velko)
+    if (OemBrand == Edition::Velko)
         project.SetParam(QStringLiteral("Logotipo"), QStringLiteral("Velko"));
 
     project.Open();
@@ -84,9 +85,9 @@ void TForm1::PrintReport(report::ReportProject& project)
     project.Close();
 }
 
-void TForm1::PrintReport(QStringView code)
+void TForm1::print(const tester::FunctionRow& row)
 {
-    PrintReport(*widgets(code).project);
+    PrintReport(*widgets(row).project);
 }
 
 void TForm1::readDetails()
@@ -115,37 +116,37 @@ void TForm1::readDetails()
         *row.variable = stored[std::size_t(row.detail)];
 }
 
-void TForm1::writeGraphicColumn(report::DataConnection* connection, QStringView code)
+void TForm1::writeGraphicColumn(report::DataConnection* connection, const tester::FunctionRow& row)
 {
-    connection->WriteField(QString::fromLatin1(tester::functionRow(code).report.graphicField),
-                           report::DataType::Graphic, 30, QString(), QString());
+    connection->WriteField(QString::fromLatin1(look::screenRow(row).report.graphicField), report::DataType::Graphic, 30,
+                           QString(), QString());
 }
 
-void TForm1::writeChart(report::DataConnection* connection, QStringView code)
+void TForm1::writeChart(report::DataConnection* connection, const tester::FunctionRow& row)
 {
-    report::WriteChartBlob(*connection, *widgets(code).chart);
+    report::WriteChartBlob(*connection, *widgets(row).chart);
 }
 
-void TForm1::btnPrintCompressionClick() { PrintReport(u"COM1"); }
-void TForm1::btnPrintHPClick() { PrintReport(u"SHPD"); }
-void TForm1::btnPrintAdblueClick() { PrintReport(u"SADB"); }
-void TForm1::btnPrintFuelClick() { PrintReport(u"SFUE"); }
-void TForm1::btnPrintSavedCoolingClick() { PrintReport(u"SCOO"); }
-void TForm1::btnPrintSavedOilClick() { PrintReport(u"SOIL"); }
-void TForm1::btnPrintSavedFsiClick() { PrintReport(u"SFSI"); }
+void TForm1::btnPrintCompressionClick() { print(functionRow(u"COM1")); }
+void TForm1::btnPrintHPClick() { print(functionRow(u"SHPD")); }
+void TForm1::btnPrintAdblueClick() { print(functionRow(u"SADB")); }
+void TForm1::btnPrintFuelClick() { print(functionRow(u"SFUE")); }
+void TForm1::btnPrintSavedCoolingClick() { print(functionRow(u"SCOO")); }
+void TForm1::btnPrintSavedOilClick() { print(functionRow(u"SOIL")); }
+void TForm1::btnPrintSavedFsiClick() { print(functionRow(u"SFSI")); }
 
-void TForm1::RvCustomConnection1GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, u"COM1"); }
-void TForm1::RvCustomConnection2GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, u"SADB"); }
-void TForm1::RvCustomConnection3GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, u"SFUE"); }
-void TForm1::RvCustomConnection4GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, u"SCOO"); }
-void TForm1::RvCustomConnection5GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, u"SOIL"); }
-void TForm1::RvCustomConnection6GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, u"SHPD"); }
-void TForm1::RvCustomConnection7GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, u"SFSI"); }
+void TForm1::RvCustomConnection1GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, functionRow(u"COM1")); }
+void TForm1::RvCustomConnection2GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, functionRow(u"SADB")); }
+void TForm1::RvCustomConnection3GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, functionRow(u"SFUE")); }
+void TForm1::RvCustomConnection4GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, functionRow(u"SCOO")); }
+void TForm1::RvCustomConnection5GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, functionRow(u"SOIL")); }
+void TForm1::RvCustomConnection6GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, functionRow(u"SHPD")); }
+void TForm1::RvCustomConnection7GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, functionRow(u"SFSI")); }
 
-void TForm1::RvCustomConnection1GetRow(report::DataConnection* Connection) { writeChart(Connection, u"COM1"); }
-void TForm1::RvCustomConnection2GetRow(report::DataConnection* Connection) { writeChart(Connection, u"SADB"); }
-void TForm1::RvCustomConnection3GetRow(report::DataConnection* Connection) { writeChart(Connection, u"SFUE"); }
-void TForm1::RvCustomConnection4GetRow(report::DataConnection* Connection) { writeChart(Connection, u"SCOO"); }
-void TForm1::RvCustomConnection5GetRow(report::DataConnection* Connection) { writeChart(Connection, u"SOIL"); }
-void TForm1::RvCustomConnection6GetRow(report::DataConnection* Connection) { writeChart(Connection, u"SHPD"); }
-void TForm1::RvCustomConnection7GetRow(report::DataConnection* Connection) { writeChart(Connection, u"SFSI"); }
+void TForm1::RvCustomConnection1GetRow(report::DataConnection* Connection) { writeChart(Connection, functionRow(u"COM1")); }
+void TForm1::RvCustomConnection2GetRow(report::DataConnection* Connection) { writeChart(Connection, functionRow(u"SADB")); }
+void TForm1::RvCustomConnection3GetRow(report::DataConnection* Connection) { writeChart(Connection, functionRow(u"SFUE")); }
+void TForm1::RvCustomConnection4GetRow(report::DataConnection* Connection) { writeChart(Connection, functionRow(u"SCOO")); }
+void TForm1::RvCustomConnection5GetRow(report::DataConnection* Connection) { writeChart(Connection, functionRow(u"SOIL")); }
+void TForm1::RvCustomConnection6GetRow(report::DataConnection* Connection) { writeChart(Connection, functionRow(u"SHPD")); }
+void TForm1::RvCustomConnection7GetRow(report::DataConnection* Connection) { writeChart(Connection, functionRow(u"SFSI")); }

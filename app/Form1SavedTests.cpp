@@ -8,6 +8,7 @@
 #include "ReportProject.h"
 #include "SavedInstruments.h"
 #include "ScreenLook.h"
+#include "ScreenTable.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,13 +17,13 @@ using tester::FunctionRow;
 
 void TForm1::createSavedScreen(const FunctionRow& row)
 {
-    const tester::SavedScreen& saved = row.saved;
+    const look::SavedWidgets& saved = look::screenRow(row).saved;
     RowWidgets& widgets = this->widgets(row);
     QWidget* screen = widgets.screen;
 
     widgets.gauge = look::makeSavedGauge(row, screen);
-    widgets.value = look::makeLabel(screen, saved.value.name, "", 37, Qt::AlignRight, QRect(296, 86, 176, 45));
-    widgets.maximum = look::makeLabel(screen, saved.maximum.name, "", 37, Qt::AlignRight, QRect(296, 137, 176, 45));
+    widgets.value = look::makeLabel(screen, saved.value, "", 37, Qt::AlignRight, QRect(296, 86, 176, 45));
+    widgets.maximum = look::makeLabel(screen, saved.maximum, "", 37, Qt::AlignRight, QRect(296, 137, 176, 45));
     createScreenButtons(row);
 
     // Never shown: it exists to be drawn into the report.
@@ -39,14 +40,16 @@ void TForm1::createCompressionScreen(const FunctionRow& row)
 
 void TForm1::createScreenButtons(const FunctionRow& row)
 {
-    const tester::SavedScreen& saved = row.saved;
+    const look::SavedWidgets& saved = look::screenRow(row).saved;
     QWidget* screen = widgets(row).screen;
     const bool compression = row.kind == tester::ScreenKind::Compression;
-    addButton(screen, saved.print, compression ? QRect(49, 240, 90, 25) : QRect(344, 200, 81, 25));
+    addButton(screen, saved.print, compression ? QRect(49, 240, 90, 25) : QRect(344, 200, 81, 25),
+              [this, &row] { print(row); });
     QFont exitFont(QStringLiteral("Tahoma"));
     exitFont.setPixelSize(19);
     exitFont.setBold(true);
-    addButton(screen, saved.exit, QRect(17, saved.exitTop, 41, 39))->setFont(exitFont);
+    addButton(screen, saved.exit, QRect(17, saved.exitTop, 41, 39), [this, &row] { closeSavedScreen(row); })
+        ->setFont(exitFont);
 }
 
 void TForm1::clearSavedTest(const FunctionRow& row)
@@ -72,7 +75,7 @@ void TForm1::clearCompression(const FunctionRow& row)
 {
     chart::BarChart* chart = widgets(row).chart;
     chart->series()->Clear();
-    chart->setTitle(QString::fromLatin1(row.saved.chart.title));
+    chart->setTitle(QString::fromLatin1(look::screenRow(row).saved.chart.title));
 }
 
 void TForm1::showCylinderParameter(const FunctionRow& row, int cylinder, const QString& text)
@@ -93,16 +96,16 @@ void TForm1::btnSavedHPClick() { Tester->requestSavedTest(tester::functionRow(u"
 void TForm1::btnSavedFSIClick() { Tester->requestSavedTest(tester::functionRow(u"SFSI")); }
 void TForm1::btnSavedCompressionClick() { Tester->requestSavedTest(tester::functionRow(u"COM1")); }
 
-void TForm1::closeSavedScreen(QStringView code)
+void TForm1::closeSavedScreen(const FunctionRow& row)
 {
-    widgets(code).screen->hide();
+    widgets(row).screen->hide();
     Tester->resumePolls();
 }
 
-void TForm1::btnExitSavedAdblueClick() { closeSavedScreen(u"SADB"); }
-void TForm1::btnExitSavedFuelClick() { closeSavedScreen(u"SFUE"); }
-void TForm1::btnExitSavedCoolingClick() { closeSavedScreen(u"SCOO"); }
-void TForm1::btnExitSavedOilClick() { closeSavedScreen(u"SOIL"); }
-void TForm1::btnExitSavedHPClick() { closeSavedScreen(u"SHPD"); }
-void TForm1::btnExitSavedFsiClick() { closeSavedScreen(u"SFSI"); }
-void TForm1::btnExitCompressionClick() { closeSavedScreen(u"COM1"); }
+void TForm1::btnExitSavedAdblueClick() { closeSavedScreen(tester::functionRow(u"SADB")); }
+void TForm1::btnExitSavedFuelClick() { closeSavedScreen(tester::functionRow(u"SFUE")); }
+void TForm1::btnExitSavedCoolingClick() { closeSavedScreen(tester::functionRow(u"SCOO")); }
+void TForm1::btnExitSavedOilClick() { closeSavedScreen(tester::functionRow(u"SOIL")); }
+void TForm1::btnExitSavedHPClick() { closeSavedScreen(tester::functionRow(u"SHPD")); }
+void TForm1::btnExitSavedFsiClick() { closeSavedScreen(tester::functionRow(u"SFSI")); }
+void TForm1::btnExitCompressionClick() { closeSavedScreen(tester::functionRow(u"COM1")); }

@@ -63,7 +63,7 @@ void TForm1::showAccessRefused()
 
 void TForm1::showConnected(bool connected)
 {
-    const bool velko = OemBrand == TesterSettings::Edition::Velko;
+    const bool velko = OemBrand == Edition::Velko;
     showPicture(imgUsb, connected ? QStringLiteral("USB_LOGO") : QStringLiteral("USB_Logo_BN"));
     showPicture(imgTester, QString::fromLatin1(velko ? "Velko_%1" : "Orskad_%1")
                                .arg(QLatin1String(connected ? "ON" : "OFF")));

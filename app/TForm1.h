@@ -43,6 +43,9 @@ class DataConnection;
 namespace ftp {
 class FtpClient;
 }
+namespace look {
+struct Button;
+}
 
 class ActivationWatch;
 struct VersionFile;
@@ -83,7 +86,7 @@ public:
     // The program folder, with a trailing separator.
     const QString& appDir() const { return AppDir; }
     // The edition the settings file chose at start-up.
-    TesterSettings::Edition oemBrand() const { return OemBrand; }
+    Edition oemBrand() const { return OemBrand; }
 
     // The diagnostic log keeps this many of its last lines, visible or not.
     static constexpr int logLineLimit() { return 5000; }
@@ -191,7 +194,6 @@ private:
         std::unique_ptr<report::ReportProject> project;
     };
     RowWidgets& widgets(const tester::FunctionRow& row);
-    RowWidgets& widgets(QStringView code);
 
     // Layout (Form1Layout.cpp, Form1LiveScreens.cpp, Form1SavedTests.cpp).
     void createComponents();
@@ -211,15 +213,11 @@ private:
     void createReportComponents(); // Form1Printing.cpp
     void createReport(const tester::FunctionRow& row);
     void createUpdateComponents(); // Form1Updates.cpp
-    // Connects a button's click to the handler of that name; an error escaping it goes to the
-    // default error box.
-    void onClick(QAbstractButton* button, const char* handler);
-    // A button of the table on `parent` at `geometry`, its click connected to its handler.
-    QPushButton* addButton(QWidget* parent, const tester::Button& button, const QRect& geometry);
-    // The handler of that name and parameter types among the window's slots; throws
-    // std::logic_error when there is none. runHandler runs it with at most one argument.
-    int handlerIndex(const char* handler, const char* parameters) const;
-    void runHandler(int index, void* argument = nullptr);
+    // A click of `button` runs `handler`; an error escaping it goes to the default error box.
+    void onClick(QAbstractButton* button, std::function<void()> handler);
+    // A button of the table on `parent` at `geometry`, its click running `handler`.
+    QPushButton* addButton(QWidget* parent, const look::Button& button, const QRect& geometry,
+                           std::function<void()> handler);
 
     void FormCreate();
     void FormClose();
@@ -253,12 +251,16 @@ private:
     // Printing: the details read anew from the settings file, the detail parameters (and
     // "Logotipo" in the Velko edition) set, then open, execute, close. Errors reach the caller.
     void PrintReport(report::ReportProject& project);
-    void PrintReport(QStringView code);
+    // The print button of a saved screen: its row's report.
+    void print(const tester::FunctionRow& row);
     void readDetails();
-    void writeGraphicColumn(report::DataConnection* connection, QStringView code);
-    void writeChart(report::DataConnection* connection, QStringView code);
+    // The handlers of a row's report connection: its one graphic column, and the row of its
+    // chart.
+    void writeGraphicColumn(report::DataConnection* connection, const tester::FunctionRow& row);
+    void writeChart(report::DataConnection* connection, const tester::FunctionRow& row);
 
-    void closeSavedScreen(QStringView code);
+    // The close button of a saved screen: the screen hides and both polls run again.
+    void closeSavedScreen(const tester::FunctionRow& row);
     void showPicture(QLabel* image, const QString& resourceName);
     void setStatusPanelText(int panel, const QString& text);
 
@@ -288,7 +290,7 @@ private:
     Form1Options options_;
     std::unique_ptr<tester::TesterController> Tester;
     QString AppDir;
-    TesterSettings::Edition OemBrand = TesterSettings::Edition::Own;
+    Edition OemBrand = Edition::Own;
     ui::PngImage PngLoader;
     // The details of the last print; empty before the first.
     QString CustomerVin, CustomerBrand, CustomerModel, CustomerPlate, CustomerName, CustomerSurname,

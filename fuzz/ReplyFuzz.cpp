@@ -53,16 +53,16 @@ struct Check {
     void operator()(const tester::LiveValueReply& r) const
     {
         const long double reading = tester::scaled(r.row->live.scaling, r.number);
-        for (const tester::Label* label : {&r.row->live.value, &r.row->live.maximum, &r.row->live.minimum})
-            formatAsShown(label->format, reading);
+        for (const char* format : {r.row->live.valueFormat, r.row->live.maximumFormat, r.row->live.minimumFormat})
+            formatAsShown(format, reading);
         checkRoundTrip(reading, 1);
         checkRoundTrip(reading, 3);
     }
     void operator()(const tester::SavedTestReply& r) const
     {
         for (const double value : r.values) {
-            formatAsShown(r.row->saved.value.format, value);
-            formatAsShown(r.row->saved.maximum.format, value);
+            formatAsShown(r.row->saved.valueFormat, value);
+            formatAsShown(r.row->saved.maximumFormat, value);
             formatAsShown(r.row->saved.reportFormat, value);
             checkRoundTrip(value, 1);
         }

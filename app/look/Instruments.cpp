@@ -6,7 +6,7 @@
 
 namespace look {
 
-instruments::AngularGauge* makeGauge(const tester::Instrument& instrument, QWidget* parent)
+instruments::AngularGauge* makeGauge(const Instrument& instrument, QWidget* parent)
 {
     auto* gauge = new instruments::AngularGauge(parent);
     gauge->setObjectName(QString::fromLatin1(instrument.name));
@@ -16,7 +16,7 @@ instruments::AngularGauge* makeGauge(const tester::Instrument& instrument, QWidg
     gauge->setMinorTickCount(4);
     gauge->setCaption(QString::fromLatin1(instrument.caption));
     QList<instruments::ColorRange> ranges;
-    for (const tester::Arc& arc : instrument.arcs)
+    for (const Arc& arc : instrument.arcs)
         ranges.append({arc.fraction, colourOf(arc.colour)});
     gauge->setRanges(ranges);
     if (instrument.regularCaption) {
@@ -35,13 +35,13 @@ instruments::AngularGauge* makeGauge(const tester::Instrument& instrument, QWidg
     return gauge;
 }
 
-instruments::SegmentedBar* makeBar(const tester::Instrument& instrument, QWidget* parent)
+instruments::SegmentedBar* makeBar(const Instrument& instrument, QWidget* parent)
 {
     auto* bar = new instruments::SegmentedBar(parent);
     bar->setObjectName(QString::fromLatin1(instrument.name));
     bar->setScale(instrument.minimum, instrument.maximum);
     QList<instruments::ColorBand> bands;
-    for (const tester::Band& band : instrument.bands)
+    for (const Band& band : instrument.bands)
         bands.append({colourOf(band.colour), band.share});
     bar->setBands(bands, instrument.discreteBands ? instruments::SegmentedBar::BandMode::Discrete
                                                   : instruments::SegmentedBar::BandMode::Gradient);

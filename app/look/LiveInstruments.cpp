@@ -6,7 +6,7 @@
 
 namespace look {
 
-const LiveLook& liveLook(tester::LiveLayout layout)
+const LiveLook& liveLook(LiveLayout layout)
 {
     static const LiveLook gauge{QRect(12, 16, 223, 233), 37, Qt::AlignRight, QRect(240, 58, 236, 45),
                                 QRect(240, 114, 236, 45), QRect(), QRect(351, 180, 125, 28)};
@@ -19,13 +19,13 @@ const LiveLook& liveLook(tester::LiveLayout layout)
     static const LiveLook particleBar{QRect(28, 50, 433, 49), 37, Qt::AlignRight, QRect(20, 112, 215, 45),
                                       QRect(246, 112, 215, 45), QRect(), QRect(182, 205, 125, 28)};
     switch (layout) {
-    case tester::LiveLayout::GaugeWithMinimum:
+    case LiveLayout::GaugeWithMinimum:
         return gaugeWithMinimum;
-    case tester::LiveLayout::LeakageBar:
+    case LiveLayout::LeakageBar:
         return leakageBar;
-    case tester::LiveLayout::ParticleBar:
+    case LiveLayout::ParticleBar:
         return particleBar;
-    case tester::LiveLayout::Gauge:
+    case LiveLayout::Gauge:
         break;
     }
     return gauge;
@@ -33,15 +33,17 @@ const LiveLook& liveLook(tester::LiveLayout layout)
 
 instruments::AngularGauge* makeLiveGauge(const tester::FunctionRow& row, QWidget* screen)
 {
-    auto* gauge = makeGauge(row.instrument, screen);
-    gauge->setGeometry(liveLook(row.live.layout).instrument);
+    const ScreenRow& look = screenRow(row);
+    auto* gauge = makeGauge(look.instrument, screen);
+    gauge->setGeometry(liveLook(look.live.layout).instrument);
     return gauge;
 }
 
 instruments::SegmentedBar* makeLiveBar(const tester::FunctionRow& row, QWidget* screen)
 {
-    auto* bar = makeBar(row.instrument, screen);
-    bar->setGeometry(liveLook(row.live.layout).instrument);
+    const ScreenRow& look = screenRow(row);
+    auto* bar = makeBar(look.instrument, screen);
+    bar->setGeometry(liveLook(look.live.layout).instrument);
     return bar;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FunctionTable.h"
+#include "ScreenTable.h"
 
 #include <QRect>
 #include <Qt>
@@ -23,7 +23,7 @@ struct LiveLook {
     QRect value, maximum, minimum; // an empty minimum: the layout has none
     QRect reset;
 };
-const LiveLook& liveLook(tester::LiveLayout layout);
+const LiveLook& liveLook(LiveLayout layout);
 
 // The instrument of a live row at its place on its screen, a child of `screen` (owned by the
 // caller when `screen` is null): a gauge, or a bar when the row's instrument has bands. Main

@@ -17,7 +17,7 @@ QFont boldPixelFont(int pixelHeight)
     return font;
 }
 
-chart::BarChart* makeChart(const tester::Chart& settings, QWidget* parent)
+chart::BarChart* makeChart(const Chart& settings, QWidget* parent)
 {
     auto* chart = new chart::BarChart(parent);
     chart->setObjectName(QString::fromLatin1(settings.name));
@@ -29,16 +29,17 @@ chart::BarChart* makeChart(const tester::Chart& settings, QWidget* parent)
 
 instruments::AngularGauge* makeSavedGauge(const tester::FunctionRow& row, QWidget* parent)
 {
-    auto* gauge = makeGauge(row.instrument, parent);
+    auto* gauge = makeGauge(screenRow(row).instrument, parent);
     gauge->setGeometry(62, 18, 223, 233);
     return gauge;
 }
 
 chart::BarChart* makeSavedChart(const tester::FunctionRow& row, QWidget* parent)
 {
-    auto* chart = makeChart(row.saved.chart, parent);
+    const Chart& settings = screenRow(row).saved.chart;
+    auto* chart = makeChart(settings, parent);
     chart->resize(285, 177);
-    chart->setTitle(QString::fromLatin1(row.saved.chart.title));
+    chart->setTitle(QString::fromLatin1(settings.title));
     chart->setFontFamily(kReportFamily);
     chart->setView3D(true);
     chart->setBarThickness(0.7);
@@ -48,9 +49,10 @@ chart::BarChart* makeSavedChart(const tester::FunctionRow& row, QWidget* parent)
 
 chart::BarChart* makeCompressionChart(const tester::FunctionRow& row, QWidget* parent)
 {
-    auto* chart = makeChart(row.saved.chart, parent);
+    const Chart& settings = screenRow(row).saved.chart;
+    auto* chart = makeChart(settings, parent);
     chart->setGeometry(75, 15, 409, 217);
-    chart->setTitle(QString::fromLatin1(row.saved.chart.title));
+    chart->setTitle(QString::fromLatin1(settings.title));
     chart->setTitleFont(boldPixelFont(15));
     chart->setFontFamily(kReportFamily);
     chart->setView3D(true);

@@ -4,7 +4,7 @@
 
 namespace look {
 
-QColor colourOf(const tester::Rgb& rgb)
+QColor colourOf(const Rgb& rgb)
 {
     return QColor(rgb.red, rgb.green, rgb.blue);
 }

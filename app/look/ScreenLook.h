@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FunctionTable.h"
+#include "ScreenTable.h"
 
 #include <QColor>
 #include <QRect>
@@ -18,7 +18,7 @@ inline const QColor kLabelBlue(17, 111, 204);
 // so their texts take it too and a report embeds one family.
 inline const QString kReportFamily = QStringLiteral("Arial");
 
-QColor colourOf(const tester::Rgb& rgb);
+QColor colourOf(const Rgb& rgb);
 
 // A reading label: Tahoma of the given pixel height, in the screens' blue; a text wider than
 // the label keeps its start in view.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Edition.h"
 #include "IniFile.h"
 
 #include <QString>
@@ -16,8 +17,8 @@
 // to " and the full path. Only a regular file within its bound is used (see refusal()).
 class TesterSettings {
 public:
-    // One build serves the maker's own edition and the Velko edition.
-    enum class Edition { Own, Velko };
+    // The edition that the key OEM chooses (edition()).
+    using Edition = ::Edition;
 
     // The customer's vehicle details (section "Customer_Details") and the workshop's
     // (section "Workshop_Details").

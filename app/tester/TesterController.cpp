@@ -5,6 +5,8 @@
 #include "TesterIdentity.h"
 #include "TesterView.h"
 
+#include <QtDebug>
+
 #include <chrono>
 
 namespace tester {
@@ -142,7 +144,19 @@ void TesterController::UsbSend(const QString& Comando)
         return;
     const quint32 length = quint32(qBound(0, int(testerDevice_->Caps().OutputReportByteLength), OutputReportSize));
     quint32 written = 0;
-    testerDevice_->WriteFile(outputReport_.data(), length, written);
+    const bool taken = testerDevice_->WriteFile(outputReport_.data(), length, written) && written >= length;
+    // Nothing is sent again. A run of failed writes is said once; a write that goes through ends
+    // the run.
+    if (taken) {
+        writeFailing_ = false;
+        return;
+    }
+    if (writeFailing_)
+        return;
+    writeFailing_ = true;
+    const QString line = QStringLiteral("Write to the tester failed: ") + Comando;
+    qWarning().noquote() << line;
+    view_.log(line);
 }
 
 void TesterController::requestSavedTest(const FunctionRow& row)

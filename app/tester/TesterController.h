@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Edition.h"
 #include "FunctionTable.h"
 #include "HidDeviceController.h"
 #include "PollTimer.h"
 #include "Protocol.h"
-#include "TesterSettings.h"
 #include "WarningLimit.h"
 
 #include <QObject>
@@ -37,7 +37,7 @@ public:
     ~TesterController() override;
 
     // In the Velko edition only a tester with logo number 4 is served.
-    void setEdition(TesterSettings::Edition edition) { edition_ = edition; }
+    void setEdition(Edition edition) { edition_ = edition; }
 
     // --- Handlers of the link's events ---------------------------------------------------
     void DetectarUsb();
@@ -48,6 +48,8 @@ public:
     void Timer4Timer();
 
     // --- Operations ------------------------------------------------------------------------
+    // A write that fails or hands on fewer bytes than the report's length is logged (and
+    // written to standard error) once for a run of such writes; it is not sent again.
     void UsbSend(const QString& Comando);
     void ActivarPantalla(const QString& Funcion);
     // A saved-test button: both polls stop and the test's command goes out once.
@@ -110,7 +112,7 @@ private:
     hid::HidDeviceController& bus_;
     TesterView& view_;
     Guard guard_;
-    TesterSettings::Edition edition_ = TesterSettings::Edition::Own;
+    Edition edition_ = Edition::Own;
 
     hid::HidDevice* testerDevice_ = nullptr;
     bool testerConnected_ = false;
@@ -128,6 +130,7 @@ private:
 
     // The output report: byte 0 is the report id, never written.
     std::array<quint8, OutputReportSize> outputReport_{};
+    bool writeFailing_ = false; // the last write failed or was short
 
     timer::PollTimer Timer1{1000, this}; // function poll
     timer::PollTimer Timer2{200, this};  // value poll

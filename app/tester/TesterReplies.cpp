@@ -76,7 +76,7 @@ void TesterController::onReply(const LogoReply& reply, const QString& malformed)
 
 void TesterController::applyCompatibilityRule()
 {
-    if (edition_ == TesterSettings::Edition::Velko && logoNumber_ != 4)
+    if (edition_ == Edition::Velko && logoNumber_ != 4)
         view_.stopIncompatibleTester();
 }
 
@@ -103,7 +103,7 @@ void TesterController::onReply(const LiveValueReply& reply, const QString& malfo
     if (!malformed.isEmpty())
         return dropReply(malformed);
 
-    const LiveScreen& live = row.live;
+    const LiveReading& live = row.live;
     const long double reading = scaled(live.scaling, reply.number);
     Running& running = runningOf(row);
     if (reading > running.highest)
@@ -111,10 +111,10 @@ void TesterController::onReply(const LiveValueReply& reply, const QString& malfo
     if (live.lowest.name && reading < running.lowest)
         running.lowest = reading;
 
-    TesterView::LiveTexts texts{format(live.value.format, reading) + QString::fromLatin1(live.valueSuffix),
-                                format(live.maximum.format, running.highest), {}};
-    if (live.minimum.name)
-        texts.minimum = format(live.minimum.format, running.lowest);
+    TesterView::LiveTexts texts{format(live.valueFormat, reading) + QString::fromLatin1(live.valueSuffix),
+                                format(live.maximumFormat, running.highest), {}};
+    if (live.minimumFormat)
+        texts.minimum = format(live.minimumFormat, running.lowest);
     view_.showLiveReading(row, double(reading), texts);
     pollReady_ = true;
 }
@@ -122,14 +122,14 @@ void TesterController::onReply(const LiveValueReply& reply, const QString& malfo
 void TesterController::onReply(const SavedTestReply& reply, const QString& malformed)
 {
     const FunctionRow& row = *reply.row;
-    const SavedScreen& saved = row.saved;
+    const SavedTest& saved = row.saved;
     view_.clearSavedTest(row);
     showFunction(row.codeText());
     const struct {
         TesterView::SavedField field;
         const char* labelFormat;
-    } fields[] = {{TesterView::SavedField::Value, saved.value.format},
-                  {TesterView::SavedField::Maximum, saved.maximum.format}};
+    } fields[] = {{TesterView::SavedField::Value, saved.valueFormat},
+                  {TesterView::SavedField::Maximum, saved.maximumFormat}};
     for (qsizetype i = 0; i < reply.values.size(); ++i) {
         const double value = reply.values[i];
         view_.showSavedField(row, fields[i].field, value, format(fields[i].labelFormat, value),
@@ -175,7 +175,7 @@ void TesterController::ActivarPantalla(const QString& Funcion)
         view_.hideScreens();
         view_.trace(QString::fromUtf8(row->switchLog));
         activeScreen_ = Funcion;
-        if (row->screen)
+        if (row->hasScreen())
             view_.showScreen(*row);
         else if (row->kind == ScreenKind::Menu)
             view_.showSavedTestButtons(true);

@@ -2,6 +2,8 @@
 // parameters it sets, the edition's logo, the windows it runs and the picture of the chart.
 #include "Form1Fixture.h"
 
+#include "BarChart.h"
+#include "ChartBridge.h"
 #include "DataConnection.h"
 #include "IniFile.h"
 #include "MessageBox.h"
@@ -30,6 +32,24 @@ const PrintButton kPrintButtons[] = {
     {"btnPrintAdblue", "RvProject3"},      {"btnPrintFuel", "RvProject4"},
     {"btnPrintSavedCooling", "RvProject5"}, {"btnPrintSavedOil", "RvProject7"},
     {"btnPrintSavedFsi", "RvProject8"},
+};
+
+// One reply of each saved test and of the compression test, so that every chart holds bars.
+const char* const kSavedReplies[] = {"SADB|0123|0187", "SFUE|0123|0187", "SCOO|0011|0014", "SOIL|0035|0042",
+                                     "SHPD|0050|1350", "SFSI|0950|1200", "COM1|0123|0118|0125|0120|0000|0000"};
+
+// Each report connection, the picture column its template reads and the chart it draws.
+struct ConnectionCase {
+    const char* connection;
+    const char* field;
+    const char* chart;
+};
+
+const ConnectionCase kConnections[] = {
+    {"RvCustomConnection1", "PieChart", "chart1"},      {"RvCustomConnection2", "GraficoAdBlue", "Chart2"},
+    {"RvCustomConnection3", "GraficoFuel", "Chart3"},   {"RvCustomConnection4", "GraficoCooling", "Chart4"},
+    {"RvCustomConnection5", "GraficoOil", "Chart5"},    {"RvCustomConnection6", "GraficoHP", "Chart6"},
+    {"RvCustomConnection7", "GraficoFSI", "Chart7"},
 };
 
 const char* const kWorkshopParams[] = {"Workshop_Name",    "Workshop_Address1", "Workshop_Address2",
@@ -265,8 +285,7 @@ TEST_F(Printing, EveryReportEmbedsThePagesFontFamilyOnly)
     start();
     waitForFirstPass();
     plugTester();
-    for (const char* saved : {"SADB|0123|0187", "SFUE|0123|0187", "SCOO|0011|0014", "SOIL|0035|0042",
-                              "SHPD|0050|1350", "SFSI|0950|1200", "COM1|0123|0118|0125|0120|0000|0000"})
+    for (const char* saved : kSavedReplies)
         reply(QStringLiteral("KRV52_") + QString::fromLatin1(saved));
     for (const PrintButton& b : kPrintButtons) {
         const QByteArray pdf = printedAsPdf(b.button);
@@ -279,5 +298,35 @@ TEST_F(Printing, EveryReportEmbedsThePagesFontFamilyOnly)
         ASSERT_FALSE(fonts.isEmpty()) << b.button;
         for (const QString& font : fonts)
             EXPECT_TRUE(font == "LiberationSans" || font.startsWith("LiberationSans-")) << b.button << ": " << font.toStdString();
+    }
+}
+
+// The charts differ in their titles and bars, so the picture a connection delivers names the
+// chart it was drawn from.
+TEST_F(Printing, EveryConnectionHandsItsTemplateTheChartOfItsOwnScreen)
+{
+    start();
+    waitForFirstPass();
+    plugTester();
+    for (const char* saved : kSavedReplies)
+        reply(QStringLiteral("KRV52_") + QString::fromLatin1(saved));
+    for (const ConnectionCase& c : kConnections) {
+        SCOPED_TRACE(c.connection);
+        auto* connection = widget<report::DataConnection>(c.connection);
+        auto* chart = widget<chart::BarChart>(c.chart);
+        ASSERT_TRUE(connection && chart);
+        connection->Open();
+        ASSERT_EQ(connection->columns().size(), 1);
+        EXPECT_EQ(connection->columns()[0].name, c.field);
+        EXPECT_EQ(connection->columns()[0].type, report::DataType::Graphic);
+
+        report::DataConnection drawn(QStringLiteral("drawn"));
+        drawn.OnGetCols = [](report::DataConnection* d) {
+            d->WriteField(QStringLiteral("chart"), report::DataType::Graphic, 30, QString(), QString());
+        };
+        drawn.OnGetRow = [chart](report::DataConnection* d) { report::WriteChartBlob(*d, *chart); };
+        drawn.Open();
+        EXPECT_EQ(connection->value(QString::fromLatin1(c.field)).toByteArray(),
+                  drawn.value(QStringLiteral("chart")).toByteArray());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "LiveInstruments.h"
 #include "SavedInstruments.h"
+#include "ScreenTable.h"
 
 #include <QList>
 
@@ -91,7 +92,7 @@ std::vector<GaugeSample> programGauges()
         samples.push_back({row.name, std::move(gauge)});
     };
     for (const tester::FunctionRow& function : tester::functionTable()) {
-        if (function.isLive() && function.instrument.bands.empty())
+        if (function.isLive() && look::screenRow(function).instrument.bands.empty())
             addSamples(kGaugeReadings, function.code, [&](const GaugeReadings& row) {
                 read(look::makeLiveGauge(function, nullptr), row);
             });
@@ -107,7 +108,7 @@ std::vector<BarSample> programBars()
 {
     std::vector<BarSample> samples;
     for (const tester::FunctionRow& function : tester::functionTable()) {
-        if (function.isLive() && !function.instrument.bands.empty())
+        if (function.isLive() && !look::screenRow(function).instrument.bands.empty())
             addSamples(kBarReadings, function.code, [&](const BarReading& row) {
                 std::unique_ptr<instruments::SegmentedBar> bar(look::makeLiveBar(function, nullptr));
                 bar->SetValue(row.value);

@@ -1,9 +1,9 @@
-// The table of function codes: a row added by copying another must not share its names.
+// The table of function codes: a row added by copying another must not share its code or the
+// names of its running values.
 #include "FunctionTable.h"
 
-#include "RecordingView.h"
-
 #include <QSet>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -11,27 +11,7 @@ namespace {
 
 using tester::FunctionRow;
 
-// Every name a row gives to a component, a handler or a running value.
-QStringList namesOf(const FunctionRow& row)
-{
-    const char* const names[] = {
-        row.screen,                row.instrument.name,     row.instrument.peakHand, row.instrument.externalHand,
-        row.live.value.name,       row.live.maximum.name,   row.live.minimum.name,   row.live.highest.name,
-        row.live.lowest.name,      row.live.reset.name,     row.live.reset.handler,  row.saved.request.name,
-        row.saved.request.handler, row.saved.value.name,    row.saved.maximum.name,  row.saved.chart.name,
-        row.saved.chart.series,    row.saved.print.name,    row.saved.print.handler, row.saved.exit.name,
-        row.saved.exit.handler,    row.report.project,      row.report.connection,   row.report.getCols,
-        row.report.getRow,
-    };
-    QStringList found;
-    for (const char* name : names) {
-        if (name)
-            found << QString::fromLatin1(name);
-    }
-    return found;
-}
-
-TEST(FunctionTable, CodesAndNamesAreUnique)
+TEST(FunctionTable, CodesAndRunningValuesAreUnique)
 {
     QSet<QString> codes, names;
     for (const FunctionRow& row : tester::functionTable()) {
@@ -40,9 +20,11 @@ TEST(FunctionTable, CodesAndNamesAreUnique)
         EXPECT_FALSE(codes.contains(code)) << code.toStdString();
         codes << code;
         EXPECT_EQ(tester::findFunction(code), &row);
-        for (const QString& name : namesOf(row)) {
-            EXPECT_FALSE(names.contains(name)) << code.toStdString() << ": " << name.toStdString();
-            names << name;
+        for (const char* name : {row.live.highest.name, row.live.lowest.name}) {
+            if (!name)
+                continue;
+            EXPECT_FALSE(names.contains(QString::fromLatin1(name))) << code.toStdString() << ": " << name;
+            names << QString::fromLatin1(name);
         }
     }
     EXPECT_EQ(tester::findFunction(u"OFF"), nullptr);

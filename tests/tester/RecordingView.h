@@ -32,7 +32,7 @@ public:
     void showUpdateButton(bool visible) override { note("updateButton", visible); }
     void showFunction(const QString& code) override { note("function", code); }
     void hideScreens() override { calls << QStringLiteral("hideScreens"); }
-    void showScreen(const tester::FunctionRow& row) override { note("screen", QString::fromLatin1(row.screen)); }
+    void showScreen(const tester::FunctionRow& row) override { note("screen", row.codeText()); }
     void showLiveReading(const tester::FunctionRow& row, double reading, const LiveTexts& texts) override
     {
         note("live", QStringList{row.codeText(), QString::number(reading), texts.value, texts.maximum, texts.minimum}

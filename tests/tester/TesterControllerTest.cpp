@@ -44,7 +44,7 @@ protected:
     void create(bool velko = false, bool realTimers = false)
     {
         controller = std::make_unique<TesterController>(*bus, view);
-        controller->setEdition(velko ? TesterSettings::Edition::Velko : TesterSettings::Edition::Own);
+        controller->setEdition(velko ? Edition::Velko : Edition::Own);
         if (!realTimers)
             simwait::parkTimers(*controller);
     }
@@ -167,6 +167,50 @@ TEST_F(ControllerTest, ReportsOfAHeldBootloaderAreOnlyTraced)
     EXPECT_EQ(controller->TesterFirmwareVersion(), 9999);
 }
 
+namespace {
+
+// A write the tester does not take: refused, or taken short of the report's length.
+struct WriteFailureCase {
+    const char* name;
+    void (sim::SimHidDevice::*fail)(bool);
+};
+
+const WriteFailureCase kWriteFailures[] = {
+    {"Refused", &sim::SimHidDevice::setWritesFail},
+    {"Short", &sim::SimHidDevice::setWritesShort},
+};
+
+} // namespace
+
+class FailedWriteTest : public ControllerTest, public ::testing::WithParamInterface<WriteFailureCase> {};
+
+TEST_P(FailedWriteTest, IsLoggedOnceARunAndNotSentAgain)
+{
+    createRecognised();
+    tester->clearCommands();
+    const auto failing = [this](bool fail) { (tester.get()->*GetParam().fail)(fail); };
+    recordedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+
+    failing(true);
+    controller->UsbSend(QStringLiteral("KRV52_FUNC|"));
+    controller->UsbSend(QStringLiteral("KRV52_FUNC|"));
+    controller->UsbSend(QStringLiteral("KRV52_OIL_|"));
+    failing(false);
+    controller->UsbSend(QStringLiteral("KRV52_FUNC|"));
+    failing(true);
+    controller->UsbSend(QStringLiteral("KRV52_OIL_|"));
+
+    qInstallMessageHandler(previous);
+    const QStringList said{"Write to the tester failed: KRV52_FUNC|", "Write to the tester failed: KRV52_OIL_|"};
+    EXPECT_EQ(view.calls, (QStringList{"log " + said[0], "log " + said[1]}));
+    EXPECT_EQ(recordedWarnings, said);
+    EXPECT_EQ(tester->commands(), QStringList{"KRV52_FUNC|"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FailedWriteTest, ::testing::ValuesIn(kWriteFailures),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(ControllerTest, HandshakeFallsBackAfterThreeSecondsAndAgainAfterOne)
 {
     bus->plugBeforeStart(tester);
@@ -286,7 +330,7 @@ TEST_F(ControllerTest, FunctionReplySwitchesAndTheValuePollAsksOncePerReading)
     EXPECT_EQ(controller->ActiveScreen(), "OIL_");
     EXPECT_TRUE(controller->PollReady());
     EXPECT_EQ(view.calls.mid(1), (QStringList{"function OIL_", "trace OIL_", "savedButtons 0", "hideScreens",
-                                              "trace Activando pantalla aceite...", "screen GroupOil"}));
+                                              "trace Activando pantalla aceite...", "screen OIL_"}));
 
     controller->Timer2Timer();
     controller->Timer2Timer();
@@ -411,7 +455,7 @@ TEST_F(ControllerTest, SavedTestRequestStopsThePollsAndItsReplyShowsUpToABadFiel
     reply("KRV52_SFUE|0123|01,7");
     EXPECT_EQ(view.calls.mid(1), (QStringList{"clearSaved SFUE", "function SFUE", "trace SFUE", "savedButtons 0",
                                               "hideScreens", "trace Activando pantalla Fuel...!",
-                                              "screen GroupFuelSaved", "savedValue SFUE|12.3|12,3 Bar|12,3 Bar",
+                                              "screen SFUE", "savedValue SFUE|12.3|12,3 Bar|12,3 Bar",
                                               "trace Reply dropped, characters 17 to 20 do not read as a "
                                               "number: \"01,7\""}));
 

@@ -31,6 +31,10 @@ public:
         }
         if (device_->writesFail_ || !report || length == 0)
             return false;
+        if (device_->writesShort_) {
+            written = length - 1;
+            return true;
+        }
         const QByteArray bytes(static_cast<const char*>(report), qsizetype(length));
         device_->written_.append(bytes);
         bus_.allWritten_.append(bytes);

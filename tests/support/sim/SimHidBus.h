@@ -34,6 +34,9 @@ public:
     void clearWrittenReports() { written_.clear(); }
     // Makes the next writes fail (WriteFile returns false, nothing recorded).
     void setWritesFail(bool fail) { writesFail_ = fail; }
+    // Makes the next writes short (WriteFile returns true but hands on one byte less than asked,
+    // nothing recorded).
+    void setWritesShort(bool isShort) { writesShort_ = isShort; }
     // Writes through a handle of this device after it had been unplugged (refused, not recorded).
     int writesAfterUnplug() const { return writesAfterUnplug_; }
 
@@ -59,6 +62,7 @@ private:
     QString vendor_;
     quint16 outputReportLength_;
     bool writesFail_ = false;
+    bool writesShort_ = false;
     int writesAfterUnplug_ = 0;
     QList<QByteArray> written_;
     std::deque<std::pair<quint8, QByteArray>> inputQueue_;
