@@ -8,6 +8,7 @@
 #include "FtpClient.h"
 #include "GuardedApplication.h"
 #include "MessageBox.h"
+#include "ProgramFiles.h"
 #include "ProgramVersion.h"
 #include "RegularFile.h"
 #include "VersionFile.h"
@@ -37,10 +38,10 @@ struct Download {
 Download downloadOf(const QString& purpose)
 {
     if (purpose == kFirmware)
-        return {QStringLiteral("Quorvex.hex"), files::FirmwareImageMaxBytes};
+        return {files::FirmwareImageName, files::FirmwareImageMaxBytes};
     if (purpose == kExe)
-        return {QStringLiteral("Tarnvale_Nuevo.exe"), files::ProgramMaxBytes};
-    return {QStringLiteral("version.ini"), files::VersionFileMaxBytes};
+        return {files::NewMainProgramName, files::ProgramMaxBytes};
+    return {files::VersionFileName, files::VersionFileMaxBytes};
 }
 
 // Starts the download of `purpose` from `remotePath` into the program folder.
@@ -249,7 +250,7 @@ void TForm1::transferComplete()
         removeOtherSpellings(AppDir, downloadOf(kFirmware).file);
         FtpClient1->Logout();
         if (FtpClient1 && !FtpClient1->InProgress())
-            flasherProcess_ = options_.startProgram(AppDir + QStringLiteral("Korlune.exe"), {QStringLiteral("English")});
+            flasherProcess_ = options_.startProgram(AppDir + files::FlasherName, {QStringLiteral("English")});
     }
     if (FtpMode == kExe) {
         LogLine(QStringLiteral("Transferencia Tarnvale.exe completada"));
@@ -306,14 +307,14 @@ void TForm1::closeUpdateConnection()
     FtpClient1->Abort();
     FtpClient1->deleteLater();
     FtpClient1 = nullptr;
-    QFile::remove(AppDir + QStringLiteral("Tarnvale_Nuevo.exe"));
+    QFile::remove(AppDir + files::NewMainProgramName);
 }
 
 void TForm1::installDownloadedExecutable()
 {
-    const QString download = AppDir + QStringLiteral("Tarnvale_Nuevo.exe");
-    const QString installed = AppDir + QStringLiteral("Tarnvale.exe");
-    const QString old = AppDir + QStringLiteral("Tarnvale_old.exe");
+    const QString download = AppDir + files::NewMainProgramName;
+    const QString installed = AppDir + files::MainProgramName;
+    const QString old = AppDir + files::OldMainProgramName;
     if (!files::entryExists(download))
         return;
     // Only a regular file of its own is checked: a link, a FIFO or a device there is deleted as
