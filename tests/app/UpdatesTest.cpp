@@ -82,7 +82,7 @@ TEST_F(UpdatesTest, SettingsFileWithAPasswordIsForItsOwnerFromStartUp)
         writeServerSettings(QStringLiteral("127.0.0.1"), 21, QString::fromLatin1(c.password));
         ASSERT_TRUE(QFile::setPermissions(path, everyone));
         createUpdateForm(); // not shown, so no update request is made
-        EXPECT_TRUE(Form1Probe::FtpMode(*form).isEmpty());
+        EXPECT_EQ(Form1Probe::FtpMode(*form), updates::Purpose::None);
         EXPECT_EQ(QFile::permissions(path) & bits, c.after) << c.password;
         form.reset();
     }
@@ -103,7 +103,7 @@ TEST_F(UpdatesTest, NewerProgramIsDownloadedOnTheSameConnection)
                            "Version firmware Tarnvale servidor: 0", "Actualizar programa.",
                            "Descargado fichero Tarnvale.exe", "scTransferOK", "Transferencia Tarnvale.exe completada",
                            "Desconectado"}));
-    EXPECT_EQ(Form1Probe::FtpMode(*form), "exe");
+    EXPECT_EQ(Form1Probe::FtpMode(*form), updates::Purpose::Exe);
     EXPECT_TRUE(fileBytes(dir.filePath("Tarnvale_Nuevo.exe")) == release);
     EXPECT_TRUE(started.isEmpty());
 }
@@ -240,7 +240,7 @@ TEST_F(UpdatesTest, OtherLogoNumberDownloadsNothingAndStaysLoggedIn)
     form->pnlUpdateClick();
     activate();
     pump(200);
-    EXPECT_EQ(Form1Probe::FtpMode(*form), "firmware");
+    EXPECT_EQ(Form1Probe::FtpMode(*form), updates::Purpose::Firmware);
     EXPECT_EQ(logWithoutProgress(), QStringList{});
     EXPECT_TRUE(started.isEmpty());
 }
@@ -258,7 +258,7 @@ TEST_F(UpdatesTest, RequestsDuringADownloadLeaveItsPurpose)
             return;
         requested = true;
         ASSERT_TRUE(Form1Probe::FtpClient1(*form)->InProgress());
-        if (Form1Probe::FtpMode(*form) == "version")
+        if (Form1Probe::FtpMode(*form) == updates::Purpose::Version)
             form->pnlUpdateClick();
         else
             activate();
@@ -267,7 +267,7 @@ TEST_F(UpdatesTest, RequestsDuringADownloadLeaveItsPurpose)
     answerLogo(2);
     activate();
     ASSERT_TRUE(waitForLog("Desconectado"));
-    EXPECT_EQ(Form1Probe::FtpMode(*form), "version");
+    EXPECT_EQ(Form1Probe::FtpMode(*form), updates::Purpose::Version);
     EXPECT_TRUE(logHas("No es necesario actualizar"));
     EXPECT_FALSE(QFile::exists(dir.filePath("Quorvex.hex")));
     EXPECT_TRUE(started.isEmpty());
@@ -276,7 +276,7 @@ TEST_F(UpdatesTest, RequestsDuringADownloadLeaveItsPurpose)
     form->ClearLog();
     form->pnlUpdateClick();
     ASSERT_TRUE(waitForLog("Desconectado"));
-    EXPECT_EQ(Form1Probe::FtpMode(*form), "firmware");
+    EXPECT_EQ(Form1Probe::FtpMode(*form), updates::Purpose::Firmware);
     EXPECT_FALSE(logHas("Transferencia version.ini completada"));
     EXPECT_EQ(started.size(), 1);
 }
@@ -298,7 +298,7 @@ TEST_F(UpdatesTest, ServerErrorShowsTheBoxAndLeavesTheConnectionLoggedIn)
     answerLogo(1);
     form->pnlUpdateClick();
     pump(200);
-    EXPECT_EQ(Form1Probe::FtpMode(*form), "version");
+    EXPECT_EQ(Form1Probe::FtpMode(*form), updates::Purpose::Version);
     EXPECT_FALSE(QFile::exists(dir.filePath("Quorvex.hex")));
 }
 
@@ -325,13 +325,13 @@ TEST_F(UpdatesTest, NoServerHostMeansNoInternetConnection)
     createUpdateForm();
     form->pnlUpdateClick();
     EXPECT_EQ(form->logLines(), QStringList{"Conexion a internet no disponible!"});
-    EXPECT_EQ(Form1Probe::FtpMode(*form), "firmware");
+    EXPECT_EQ(Form1Probe::FtpMode(*form), updates::Purpose::Firmware);
     EXPECT_FALSE(Form1Probe::FtpClient1(*form)->Connected());
     pump(100);
     EXPECT_TRUE(boxes.isEmpty());
     // The next request tries again.
     activate();
-    EXPECT_EQ(Form1Probe::FtpMode(*form), "version");
+    EXPECT_EQ(Form1Probe::FtpMode(*form), updates::Purpose::Version);
     EXPECT_EQ(form->logLines().count("Conexion a internet no disponible!"), 2);
 }
 
@@ -345,10 +345,10 @@ TEST_F(UpdatesTest, UpdateButtonLooksPressedWhileAnyMouseButtonIsDown)
     EXPECT_EQ(button("pnlUpdate")->property("bevel").toString(), "lowered");
     QTest::mouseRelease(button("pnlUpdate"), Qt::RightButton, {}, centre);
     EXPECT_EQ(button("pnlUpdate")->property("bevel").toString(), "raised");
-    EXPECT_TRUE(Form1Probe::FtpMode(*form).isEmpty()) << "the right button made a request";
+    EXPECT_EQ(Form1Probe::FtpMode(*form), updates::Purpose::None) << "the right button made a request";
 
     QTest::mouseClick(button("pnlUpdate"), Qt::LeftButton, {}, centre);
-    EXPECT_EQ(Form1Probe::FtpMode(*form), "firmware");
+    EXPECT_EQ(Form1Probe::FtpMode(*form), updates::Purpose::Firmware);
     EXPECT_EQ(button("pnlUpdate")->property("bevel").toString(), "raised");
 }
 
