@@ -113,7 +113,7 @@ void UpdateController::updateFirmware()
 {
     // A second flasher would open the same bootloader as the one that runs.
     if (flasherProcess_ != 0 && options_.programRunning(flasherProcess_)) {
-        view_.log(QStringLiteral("Korlune.exe sigue en marcha: no se descarga otro firmware"));
+        view_.log(files::FlasherName + QStringLiteral(" sigue en marcha: no se descarga otro firmware"));
         return;
     }
     flasherProcess_ = 0;
