@@ -67,7 +67,7 @@ void TForm1::FormCreate()
 
     placeScreens();
     readEdition();
-    protectServerPassword();
+    startUpdates();
 }
 
 void TForm1::setProgramVersion()
@@ -115,8 +115,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::FormClose()
 {
     Tester->releaseTester();
-    closeUpdateConnection();
-    installDownloadedExecutable();
+    Updates->closeConnection();
+    Updates->installDownloadedExecutable();
 
     for (const QLatin1StringView name :
          {files::VersionFileName, files::LeftoverImageNames[0], files::LeftoverImageNames[1]}) {

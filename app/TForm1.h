@@ -5,6 +5,9 @@
 #include "TesterController.h"
 #include "TesterView.h"
 #include "TesterSettings.h"
+#include "TesterSide.h"
+#include "UpdateController.h"
+#include "UpdatesView.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -40,15 +43,11 @@ class ReportSystem;
 class PdfRenderer;
 class DataConnection;
 }
-namespace ftp {
-class FtpClient;
-}
 namespace look {
 struct Button;
 }
 
 class ActivationWatch;
-struct VersionFile;
 class TForm2;
 class TForm3;
 struct Form1Probe;
@@ -68,9 +67,12 @@ struct Form1Options {
 };
 
 // The main window of the companion program. One per run, main thread only. It draws what the
-// tester's controller tells it, and holds the printing, the updates and the details dialogs.
-// The HID bus belongs to the caller and outlives the window.
-class TForm1 : public QMainWindow, private tester::TesterView {
+// tester's controller and the updates core tell it, and holds the printing and the details
+// dialogs. The HID bus belongs to the caller and outlives the window.
+class TForm1 : public QMainWindow,
+               private tester::TesterView,
+               private updates::UpdatesView,
+               private updates::TesterSide {
     Q_OBJECT
 public:
     TForm1(hid::HidDeviceController& hidCont, const Form1Options& options, QWidget* parent = nullptr);
@@ -167,7 +169,8 @@ public slots:
     void RvCustomConnection7GetCols(report::DataConnection* Connection);
     void RvCustomConnection7GetRow(report::DataConnection* Connection);
 
-    // Updates (Form1Updates.cpp).
+    // Updates (Form1Updates.cpp): the update button's click and the FTP client's events hand on
+    // to the updates core; the button's bevel is the window's own.
     void pnlUpdateClick();
     void pnlUpdateMouseDown();
     void pnlUpdateMouseUp();
@@ -229,21 +232,9 @@ private:
     // details and update settings read as empty for the whole run.
     void readEdition();
 
-    // Shutdown steps of the updates: end an open connection (deleting a downloaded executable),
-    // then install a downloaded executable once verified.
-    void closeUpdateConnection();
-    void installDownloadedExecutable();
-    // Start-up step of the updates: a settings file that holds the server's password is
-    // narrowed to its owner's access.
-    void protectServerPassword();
-    // A request with a purpose ("version" or "firmware"): refused while a connection is
-    // logged in.
-    void requestUpdate(const QString& purpose);
-    void loggedIn();
-    void transferComplete();
-    void versionFileComplete();
-    // The version branch on the versions read from the server's file.
-    void versionsRead(const VersionFile& versions);
+    // Start-up step of the updates: the updates core for the program folder; a settings file
+    // that holds the server's password is narrowed to its owner's access.
+    void startUpdates();
 
     // The settings file beside the program.
     TesterSettings settingsFile() const;
@@ -264,7 +255,8 @@ private:
     void showPicture(QLabel* image, const QString& resourceName);
     void setStatusPanelText(int panel, const QString& text);
 
-    // --- What the tester's controller has the window show --------------------------------
+    // --- What the tester's controller and the updates core have the window show ----------
+    // The log serves both.
     void log(const QString& line) override;
     void trace(const QString& line) override;
     void clearLog() override;
@@ -284,20 +276,27 @@ private:
     void showCylinderParameter(const tester::FunctionRow& row, int cylinder, const QString& text) override;
     void showCylinders(const tester::FunctionRow& row, const std::array<double, 6>& cylinders) override;
     void stopIncompatibleTester() override;
+    void showTransmissionError() override;
+    void showSoftwareUpdated() override;
+    void beep() override;
+
+    // --- What the updates core takes from the tester's link -------------------------------
+    long double LogoNumber() const override;
+    qint32 TesterFirmwareVersion() const override;
+    void setServerFirmwareVersion(qint32 version) override;
 
     // --- State --------------------------------------------------------------------------
     hid::HidDeviceController& HidCont;
     Form1Options options_;
     std::unique_ptr<tester::TesterController> Tester;
+    // Created by FormCreate, once the program folder is known.
+    std::unique_ptr<updates::UpdateController> Updates;
     QString AppDir;
     Edition OemBrand = Edition::Own;
     ui::PngImage PngLoader;
     // The details of the last print; empty before the first.
     QString CustomerVin, CustomerBrand, CustomerModel, CustomerPlate, CustomerName, CustomerSurname,
         WorkshopName, WorkshopAddress1, WorkshopAddress2, WorkshopWebsite, WorkshopPhone, WorkshopEmail;
-    QString FtpMode;            // "version", "exe" or "firmware": what the open connection is for
-    qint32 ServerPcVersion = 0; // newest program version on the server, in hundredths
-    qint64 flasherProcess_ = 0; // the flasher this program started last; 0 for none
 
     // --- Components (objectName = member name) ------------------------------------------
     QAction* MenuPrincipal = nullptr;    // "Customer details", on the menu bar itself
@@ -314,8 +313,6 @@ private:
     // children of the window, found by name by the templates.
     report::ReportSystem* RvSystem1 = nullptr;
     std::shared_ptr<report::PdfRenderer> RvRenderPDF1;
-    // Owned by the window; destroyed at shutdown when a connection is still open.
-    ftp::FtpClient* FtpClient1 = nullptr;
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
 

@@ -10,9 +10,9 @@
 // The window tests' view of what the window keeps to itself: its report projects and engine,
 // the details of the last print and the state of the updates.
 struct Form1Probe {
-    static ftp::FtpClient* FtpClient1(const TForm1& form) { return form.FtpClient1; }
-    static const QString& FtpMode(const TForm1& form) { return form.FtpMode; }
-    static qint32 ServerPcVersion(const TForm1& form) { return form.ServerPcVersion; }
+    static ftp::FtpClient* FtpClient1(const TForm1& form) { return form.Updates->FtpClient1(); }
+    static updates::Purpose FtpMode(const TForm1& form) { return form.Updates->FtpMode(); }
+    static qint32 ServerPcVersion(const TForm1& form) { return form.Updates->ServerPcVersion(); }
     static report::ReportSystem& RvSystem1(const TForm1& form) { return *form.RvSystem1; }
 
     // The report project of that name ("RvProject4").

@@ -4,13 +4,8 @@
 
 #include "EventWait.h"
 #include "FtpClient.h"
-#include "IniFile.h"
-#include "TestFiles.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QTest>
-#include <QWidget>
 
 void UpdatesTest::SetUp()
 {
@@ -18,48 +13,27 @@ void UpdatesTest::SetUp()
     ASSERT_TRUE(serverRoot.isValid());
 }
 
-void UpdatesTest::serve(const QString& remotePath, const QByteArray& bytes)
-{
-    testfiles::writeFile(serverRoot.filePath(remotePath), bytes);
-}
-
 void UpdatesTest::startServer(const QString& serverPassword)
 {
-    password = serverPassword;
-    FtpTestServer::Options options = serverOptions;
-    options.user = QStringLiteral("workshop");
-    options.password = password;
-    server = std::make_unique<FtpTestServer>(serverRoot.path(), options);
-    QString error;
-    ASSERT_TRUE(server->start(&error)) << error.toStdString();
-    writeServerSettings(QStringLiteral("127.0.0.1"), server->port(), password);
+    startServerFor(dir.path(), serverPassword);
 }
 
 void UpdatesTest::writeServerSettings(const QString& host, int port, const QString& serverPassword)
 {
-    ini::IniFile settings(dir.filePath(QStringLiteral("Tester.ini")));
-    const QString section = QStringLiteral("Update_Server");
-    if (!host.isEmpty())
-        settings.WriteString(section, QStringLiteral("Host"), host);
-    settings.WriteString(section, QStringLiteral("Port"), QString::number(port));
-    settings.WriteString(section, QStringLiteral("User"), QStringLiteral("workshop"));
-    settings.WriteString(section, QStringLiteral("Password"), serverPassword);
+    UpdateServerRig::writeServerSettings(dir.path(), host, port, serverPassword);
 }
 
-void UpdatesTest::createUpdateForm(bool systemStart)
+void UpdatesTest::createUpdateForm()
 {
     Form1Options options;
-    if (!systemStart) {
-        options.startProgram = [this](const QString& program, const QStringList& arguments) {
-            const ftp::FtpClient* client = Form1Probe::FtpClient1(*form);
-            started.push_back({program, arguments, client && client->Connected(), folderEntries()});
-            return kFirstProcessId + qint64(started.size()) - 1;
-        };
-        options.programRunning = [this](qint64 processId) {
-            askedRunning.push_back(processId);
-            return flasherRunning;
-        };
-    }
+    options.startProgram = [this](const QString& program, const QStringList& arguments) {
+        started.push_back({program, arguments});
+        return kFirstProcessId + qint64(started.size()) - 1;
+    };
+    options.programRunning = [this](qint64 processId) {
+        askedRunning.push_back(processId);
+        return flasherRunning;
+    };
     options.beep = [this] { ++beeps; };
     createForm(true, nullptr, false, options);
     Form1Probe::FtpClient1(*form)->setTransferTimeout(std::chrono::seconds(5));
@@ -74,15 +48,6 @@ void UpdatesTest::answerLogo(int logo)
         plugTester();
     reply(QStringLiteral("KRV52_RMLO|%1").arg(logo, 5, 10, QLatin1Char('0')));
     ASSERT_EQ(controller().LogoNumber(), logo);
-}
-
-void UpdatesTest::answerVersion(int firmware)
-{
-    ASSERT_LT(firmware, 1000);
-    if (!controller().TesterConnected())
-        plugTester();
-    reply(QStringLiteral("KRV52_VERS|%1|001").arg(firmware, 3, 10, QLatin1Char('0')));
-    ASSERT_EQ(controller().TesterFirmwareVersion(), firmware);
 }
 
 void UpdatesTest::activate()
@@ -108,18 +73,4 @@ bool UpdatesTest::waitForLog(const QString& line)
 bool UpdatesTest::waitForBox()
 {
     return hidtest::waitFor([&] { return !boxes.isEmpty(); });
-}
-
-QStringList UpdatesTest::logWithoutProgress() const
-{
-    QStringList lines;
-    for (const QString& line : form->logLines())
-        if (!line.endsWith(QLatin1String(" bytes Transferred")))
-            lines << line;
-    return lines;
-}
-
-QStringList UpdatesTest::folderEntries() const
-{
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
