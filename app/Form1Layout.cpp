@@ -123,8 +123,8 @@ void TForm1::createUpdateButton(QWidget* client)
     pnlUpdate->setFlat(true);
     pnlUpdate->setCursor(Qt::PointingHandCursor);
     pnlUpdate->setStyleSheet(QStringLiteral(
-        "QPushButton#pnlUpdate { background: rgb(0,128,0); color: white; font-weight: bold; font-family: Tahoma; font-size: 11px; border: 1px solid "
-        "rgb(0,110,0); }"));
+        "QPushButton#pnlUpdate { background: rgb(0,128,0); color: white; font-weight: bold; font-family: Tahoma; "
+        "font-size: 11px; border: 1px solid rgb(0,110,0); }"));
     pnlUpdate->hide();
     onClick(pnlUpdate, [this] { pnlUpdateClick(); });
 }

@@ -135,18 +135,72 @@ void TForm1::btnPrintSavedCoolingClick() { print(functionRow(u"SCOO")); }
 void TForm1::btnPrintSavedOilClick() { print(functionRow(u"SOIL")); }
 void TForm1::btnPrintSavedFsiClick() { print(functionRow(u"SFSI")); }
 
-void TForm1::RvCustomConnection1GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, functionRow(u"COM1")); }
-void TForm1::RvCustomConnection2GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, functionRow(u"SADB")); }
-void TForm1::RvCustomConnection3GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, functionRow(u"SFUE")); }
-void TForm1::RvCustomConnection4GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, functionRow(u"SCOO")); }
-void TForm1::RvCustomConnection5GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, functionRow(u"SOIL")); }
-void TForm1::RvCustomConnection6GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, functionRow(u"SHPD")); }
-void TForm1::RvCustomConnection7GetCols(report::DataConnection* Connection) { writeGraphicColumn(Connection, functionRow(u"SFSI")); }
+void TForm1::RvCustomConnection1GetCols(report::DataConnection* Connection)
+{
+    writeGraphicColumn(Connection, functionRow(u"COM1"));
+}
 
-void TForm1::RvCustomConnection1GetRow(report::DataConnection* Connection) { writeChart(Connection, functionRow(u"COM1")); }
-void TForm1::RvCustomConnection2GetRow(report::DataConnection* Connection) { writeChart(Connection, functionRow(u"SADB")); }
-void TForm1::RvCustomConnection3GetRow(report::DataConnection* Connection) { writeChart(Connection, functionRow(u"SFUE")); }
-void TForm1::RvCustomConnection4GetRow(report::DataConnection* Connection) { writeChart(Connection, functionRow(u"SCOO")); }
-void TForm1::RvCustomConnection5GetRow(report::DataConnection* Connection) { writeChart(Connection, functionRow(u"SOIL")); }
-void TForm1::RvCustomConnection6GetRow(report::DataConnection* Connection) { writeChart(Connection, functionRow(u"SHPD")); }
-void TForm1::RvCustomConnection7GetRow(report::DataConnection* Connection) { writeChart(Connection, functionRow(u"SFSI")); }
+void TForm1::RvCustomConnection2GetCols(report::DataConnection* Connection)
+{
+    writeGraphicColumn(Connection, functionRow(u"SADB"));
+}
+
+void TForm1::RvCustomConnection3GetCols(report::DataConnection* Connection)
+{
+    writeGraphicColumn(Connection, functionRow(u"SFUE"));
+}
+
+void TForm1::RvCustomConnection4GetCols(report::DataConnection* Connection)
+{
+    writeGraphicColumn(Connection, functionRow(u"SCOO"));
+}
+
+void TForm1::RvCustomConnection5GetCols(report::DataConnection* Connection)
+{
+    writeGraphicColumn(Connection, functionRow(u"SOIL"));
+}
+
+void TForm1::RvCustomConnection6GetCols(report::DataConnection* Connection)
+{
+    writeGraphicColumn(Connection, functionRow(u"SHPD"));
+}
+
+void TForm1::RvCustomConnection7GetCols(report::DataConnection* Connection)
+{
+    writeGraphicColumn(Connection, functionRow(u"SFSI"));
+}
+
+void TForm1::RvCustomConnection1GetRow(report::DataConnection* Connection)
+{
+    writeChart(Connection, functionRow(u"COM1"));
+}
+
+void TForm1::RvCustomConnection2GetRow(report::DataConnection* Connection)
+{
+    writeChart(Connection, functionRow(u"SADB"));
+}
+
+void TForm1::RvCustomConnection3GetRow(report::DataConnection* Connection)
+{
+    writeChart(Connection, functionRow(u"SFUE"));
+}
+
+void TForm1::RvCustomConnection4GetRow(report::DataConnection* Connection)
+{
+    writeChart(Connection, functionRow(u"SCOO"));
+}
+
+void TForm1::RvCustomConnection5GetRow(report::DataConnection* Connection)
+{
+    writeChart(Connection, functionRow(u"SOIL"));
+}
+
+void TForm1::RvCustomConnection6GetRow(report::DataConnection* Connection)
+{
+    writeChart(Connection, functionRow(u"SHPD"));
+}
+
+void TForm1::RvCustomConnection7GetRow(report::DataConnection* Connection)
+{
+    writeChart(Connection, functionRow(u"SFSI"));
+}
