@@ -104,7 +104,7 @@ QByteArray readImage(const QString& path)
 }
 
 // The next line of `text` from `start` on, without its line end; `start` moves past it. A line
-// ends at LF, at CR LF or at a lone CR, as text files are read on the tester's platform.
+// ends at LF, at CR LF or at a lone CR, so an image keeps its lines whichever system wrote it.
 QLatin1StringView nextLine(QLatin1StringView text, qsizetype& start)
 {
     const char* const data = text.data();

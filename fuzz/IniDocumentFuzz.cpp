@@ -40,7 +40,7 @@ bool isBlankOrQuote(QChar c)
 }
 
 // A value that reads back as it was written: one line, no blanks or quotes at its ends (reading
-// takes those off, as the profile functions do).
+// takes those off).
 QString valueFrom(QByteArrayView bytes)
 {
     QString value = QString::fromUtf8(bytes);

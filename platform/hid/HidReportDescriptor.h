@@ -5,8 +5,8 @@
 
 namespace hid {
 
-// The report lengths that a HID report descriptor announces, counted as the platform counts
-// them: the longest report of each kind plus one byte for the report id (also when the device
+// The report lengths that a HID report descriptor announces, counted as the HID capabilities
+// count them: the longest report of each kind plus one byte for the report id (also when the device
 // numbers no reports, as the host then sends a 0 id byte).
 struct HidReportLayout {
     static constexpr quint16 kDefaultLength = 65; // the report id and 64 bytes

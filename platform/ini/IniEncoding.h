@@ -9,7 +9,8 @@
 
 namespace ini {
 
-// The encodings a settings file may have, as the Windows profile functions read and write them.
+// The encodings a settings file may have: those the settings file of the tester's programs has
+// always been read and written in.
 enum class Encoding {
     Utf8,        // no byte-order mark; also every file of plain ASCII
     Utf8Bom,     // EF BB BF

@@ -19,7 +19,7 @@ public:
     QString message() const;
 };
 
-// A settings file with the rules of the Windows profile-string functions, bound to one full
+// A settings file read and written key by key with the settings file's rules, bound to one full
 // path. Every call reads or writes the file itself: nothing is cached, so any object bound to
 // the same path sees the same values. Not for use from several threads at once.
 //

@@ -10,7 +10,8 @@ namespace text {
 
 namespace {
 
-// The digits Delphi's extended type carries, and so the digits our rounding starts from.
+// The significant decimal digits an 80-bit extended float carries, and so the digits our
+// rounding starts from.
 constexpr int kSignificantDigits = 18;
 
 struct Expansion {

@@ -154,7 +154,7 @@ TEST_P(IniWrite, ChangesNothingElse)
 INSTANTIATE_TEST_SUITE_P(Cases, IniWrite, ::testing::ValuesIn(writeCases),
                          CaseName());
 
-// The files the Windows profile functions read and write, with text that ASCII cannot hold.
+// Settings files in each of their encodings, with text that ASCII cannot hold.
 QByteArray utf8(const QString& text) { return text.toUtf8(); }
 QByteArray utf8Bom(const QString& text) { return "\xEF\xBB\xBF" + text.toUtf8(); }
 QByteArray utf16LeBom(const QString& text)
