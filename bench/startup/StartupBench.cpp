@@ -1,0 +1,199 @@
+// The start of the main program against a bare QMainWindow of the same size, each in a process
+// of its own on the offscreen platform: the time from starting the process to the end of the
+// window's first paint, and the memory resident at that moment. The rounds alternate the two
+// programs; each figure is the median of its rounds, and the ratios (main / bare) are taken
+// round by round within the one run, so a machine that drifts in speed drifts for both.
+//
+//   startup_bench [ROUNDS]        (20 rounds by default)
+//
+// The main program starts as main() starts it: the hidapi controller, the main window, both
+// details dialogs. Its folder is a temporary one whose settings file points the update server
+// at a closed port of this machine, so the version check at the first activation stays local.
+#include "GuardedApplication.h"
+#include "HidApiController.h"
+#include "TForm1.h"
+#include "setup/TForm2.h"
+#include "setup/TForm3.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::int64_t monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+long statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
+// Once the first paint of any widget has run, the next turn of the event loop (after the whole
+// repaint and its flush) prints the clock and the resident memory and ends the process.
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
+            seen_ = true;
+            QTimer::singleShot(0, [] {
+                std::printf("%lld %ld %ld\n", static_cast<long long>(monotonicNs()), statusKb("VmRSS"),
+                            statusKb("VmHWM"));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool seen_ = false;
+};
+
+int bareWindow(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    FirstPaint firstPaint;
+    app.installEventFilter(&firstPaint);
+    QMainWindow window;
+    window.setFixedSize(900, 600);
+    window.show();
+    return app.exec();
+}
+
+int mainProgram(int argc, char** argv)
+{
+    ui::GuardedApplication app(argc, argv);
+    ui::setApplicationTitle(QStringLiteral("Tarnvale"));
+    FirstPaint firstPaint;
+    app.installEventFilter(&firstPaint);
+
+    QTemporaryDir folder;
+    QFile settings(QDir(folder.path()).filePath(QStringLiteral("Tester.ini")));
+    if (!settings.open(QIODevice::WriteOnly)
+        || settings.write("[Update_Server]\r\nHost=127.0.0.1\r\nPort=9\r\n") < 0)
+        return 2;
+    settings.close();
+
+    hid::HidApiController hidCont;
+    Form1Options options;
+    options.executablePath = QDir(folder.path()).filePath(QStringLiteral("Tarnvale.exe"));
+    TForm1 form1(hidCont, options);
+    TForm3 form3(form1.appDir(), &form1);
+    TForm2 form2(form1.appDir(), &form1);
+    form1.setDetailsDialogs(&form3, &form2);
+    form1.show();
+    return app.exec();
+}
+
+struct Sample {
+    double paintMs = 0;
+    double rssMb = 0;
+    double peakMb = 0;
+};
+
+bool runChild(const QString& program, const char* which, Sample& sample)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const std::int64_t started = monotonicNs();
+    child.start(program, {QStringLiteral("--child"), QString::fromLatin1(which)});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+        return false;
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() != 3)
+        return false;
+    sample.paintMs = double(fields[0].toLongLong() - started) / 1e6;
+    sample.rssMb = fields[1].toDouble() / 1024;
+    sample.peakMb = fields[2].toDouble() / 1024;
+    return true;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int compare(int rounds)
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    std::vector<double> barePaint, mainPaint, bareRss, mainRss, barePeak, mainPeak, paintRatio, rssRatio, peakRatio;
+    // One round of each first, not counted: the files come into the page cache.
+    Sample warm;
+    if (!runChild(program, "bare", warm) || !runChild(program, "main", warm)) {
+        std::fprintf(stderr, "a child did not report its first paint\n");
+        return 1;
+    }
+    for (int round = 0; round < rounds; ++round) {
+        Sample bare, main;
+        if (!runChild(program, "bare", bare) || !runChild(program, "main", main)) {
+            std::fprintf(stderr, "a child did not report its first paint\n");
+            return 1;
+        }
+        barePaint.push_back(bare.paintMs);
+        mainPaint.push_back(main.paintMs);
+        bareRss.push_back(bare.rssMb);
+        mainRss.push_back(main.rssMb);
+        barePeak.push_back(bare.peakMb);
+        mainPeak.push_back(main.peakMb);
+        paintRatio.push_back(main.paintMs / bare.paintMs);
+        rssRatio.push_back(main.rssMb / bare.rssMb);
+        peakRatio.push_back(main.peakMb / bare.peakMb);
+    }
+    std::printf("%d rounds, medians                    bare window   main window   main / bare\n", rounds);
+    std::printf("start to first paint (ms)          %11.1f   %11.1f   %10.2fx\n", median(barePaint),
+                median(mainPaint), median(paintRatio));
+    std::printf("resident at first paint (MB)       %11.1f   %11.1f   %10.2fx\n", median(bareRss),
+                median(mainRss), median(rssRatio));
+    std::printf("peak resident by first paint (MB)  %11.1f   %11.1f   %10.2fx\n", median(barePeak),
+                median(mainPeak), median(peakRatio));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--child") {
+        if (std::string(argv[2]) == "bare")
+            return bareWindow(argc, argv);
+        if (std::string(argv[2]) == "main")
+            return mainProgram(argc, argv);
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    return compare(rounds);
+}
