@@ -7,8 +7,10 @@
 //   startup_bench [ROUNDS]        (20 rounds by default)
 //
 // The main program starts as main() starts it: the hidapi controller, the main window, both
-// details dialogs. Its folder is a temporary one whose settings file points the update server
-// at a closed port of this machine, so the version check at the first activation stays local.
+// details dialogs; once in the maker's own edition and once in the Velko edition, which shows
+// another tester picture than the layout's. Its folder is a temporary one whose settings file
+// points the update server at a closed port of this machine, so the version check at the first
+// activation stays local.
 #include "GuardedApplication.h"
 #include "HidApiController.h"
 #include "TForm1.h"
@@ -87,7 +89,7 @@ int bareWindow(int argc, char** argv)
     return app.exec();
 }
 
-int mainProgram(int argc, char** argv)
+int mainProgram(int argc, char** argv, bool velko)
 {
     ui::GuardedApplication app(argc, argv);
     ui::setApplicationTitle(QStringLiteral("Tarnvale"));
@@ -97,7 +99,8 @@ int mainProgram(int argc, char** argv)
     QTemporaryDir folder;
     QFile settings(QDir(folder.path()).filePath(QStringLiteral("Tester.ini")));
     if (!settings.open(QIODevice::WriteOnly)
-        || settings.write("[Update_Server]\r\nHost=127.0.0.1\r\nPort=9\r\n") < 0)
+        || settings.write("[Update_Server]\r\nHost=127.0.0.1\r\nPort=9\r\n") < 0
+        || (velko && settings.write("[OEM]\r\nOEM=Velko\r\n") < 0))
         return 2;
     settings.close();
 
@@ -146,39 +149,48 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The figures of one program over the rounds, and their ratios to the bare window's.
+struct Figures {
+    std::vector<double> paintMs, rssMb, peakMb, paintRatio, rssRatio, peakRatio;
+
+    void add(const Sample& sample, const Sample& bare)
+    {
+        paintMs.push_back(sample.paintMs);
+        rssMb.push_back(sample.rssMb);
+        peakMb.push_back(sample.peakMb);
+        paintRatio.push_back(sample.paintMs / bare.paintMs);
+        rssRatio.push_back(sample.rssMb / bare.rssMb);
+        peakRatio.push_back(sample.peakMb / bare.peakMb);
+    }
+};
+
 int compare(int rounds)
 {
     const QString program = QCoreApplication::applicationFilePath();
-    std::vector<double> barePaint, mainPaint, bareRss, mainRss, barePeak, mainPeak, paintRatio, rssRatio, peakRatio;
+    const char* const programs[] = {"bare", "main", "velko"};
+    Figures figures[3];
     // One round of each first, not counted: the files come into the page cache.
-    Sample warm;
-    if (!runChild(program, "bare", warm) || !runChild(program, "main", warm)) {
-        std::fprintf(stderr, "a child did not report its first paint\n");
-        return 1;
-    }
-    for (int round = 0; round < rounds; ++round) {
-        Sample bare, main;
-        if (!runChild(program, "bare", bare) || !runChild(program, "main", main)) {
-            std::fprintf(stderr, "a child did not report its first paint\n");
-            return 1;
+    for (int round = -1; round < rounds; ++round) {
+        Sample samples[3];
+        for (int i = 0; i < 3; ++i) {
+            if (!runChild(program, programs[i], samples[i])) {
+                std::fprintf(stderr, "the %s window did not report its first paint\n", programs[i]);
+                return 1;
+            }
         }
-        barePaint.push_back(bare.paintMs);
-        mainPaint.push_back(main.paintMs);
-        bareRss.push_back(bare.rssMb);
-        mainRss.push_back(main.rssMb);
-        barePeak.push_back(bare.peakMb);
-        mainPeak.push_back(main.peakMb);
-        paintRatio.push_back(main.paintMs / bare.paintMs);
-        rssRatio.push_back(main.rssMb / bare.rssMb);
-        peakRatio.push_back(main.peakMb / bare.peakMb);
+        for (int i = 0; round >= 0 && i < 3; ++i)
+            figures[i].add(samples[i], samples[0]);
     }
-    std::printf("%d rounds, medians                    bare window   main window   main / bare\n", rounds);
-    std::printf("start to first paint (ms)          %11.1f   %11.1f   %10.2fx\n", median(barePaint),
-                median(mainPaint), median(paintRatio));
-    std::printf("resident at first paint (MB)       %11.1f   %11.1f   %10.2fx\n", median(bareRss),
-                median(mainRss), median(rssRatio));
-    std::printf("peak resident by first paint (MB)  %11.1f   %11.1f   %10.2fx\n", median(barePeak),
-                median(mainPeak), median(peakRatio));
+    const auto row = [&](const char* what, std::vector<double> Figures::*value, std::vector<double> Figures::*ratio) {
+        std::printf("%-30s %8.1f %8.1f %7.2fx %8.1f %7.2fx\n", what, median(figures[0].*value),
+                    median(figures[1].*value), median(figures[1].*ratio), median(figures[2].*value),
+                    median(figures[2].*ratio));
+    };
+    std::printf("%-30s %8s %8s %8s %8s %8s\n", (std::to_string(rounds) + " rounds, medians").c_str(), "bare", "main",
+                "/ bare", "Velko", "/ bare");
+    row("start to first paint (ms)", &Figures::paintMs, &Figures::paintRatio);
+    row("resident at first paint (MB)", &Figures::rssMb, &Figures::rssRatio);
+    row("peak resident by then (MB)", &Figures::peakMb, &Figures::peakRatio);
     return 0;
 }
 
@@ -189,8 +201,8 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string(argv[1]) == "--child") {
         if (std::string(argv[2]) == "bare")
             return bareWindow(argc, argv);
-        if (std::string(argv[2]) == "main")
-            return mainProgram(argc, argv);
+        if (std::string(argv[2]) == "main" || std::string(argv[2]) == "velko")
+            return mainProgram(argc, argv, std::string(argv[2]) == "velko");
         return 2;
     }
     QCoreApplication app(argc, argv);

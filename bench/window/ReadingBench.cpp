@@ -32,7 +32,7 @@ int tenths(int64_t i, Step step)
 
 void repaintNow()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents();
 }
 
 // Counts the widgets painted, so a figure shows what a reading repaints and a run whose
