@@ -1,6 +1,7 @@
 // The start of the main program against a bare QMainWindow of the same size, each in a process
 // of its own on the offscreen platform: the time from starting the process to the end of the
-// window's first paint, and the memory resident at that moment. The rounds alternate the two
+// window's first paint, the processor time the process had used by then (which a busy machine
+// stretches less than the wall clock), and the memory resident at that moment. The rounds alternate the two
 // programs; each figure is the median of its rounds, and the ratios (main / bare) are taken
 // round by round within the one run, so a machine that drifts in speed drifts for both.
 //
@@ -26,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -40,6 +43,15 @@ std::int64_t monotonicNs()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// User and system time of every thread of the process so far.
+std::int64_t processorNs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ns = [](const timeval& t) { return std::int64_t(t.tv_sec) * 1000000000 + std::int64_t(t.tv_usec) * 1000; };
+    return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
 // A line of /proc/self/status in kB ("VmRSS", "VmHWM").
@@ -65,8 +77,8 @@ public:
         if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
             seen_ = true;
             QTimer::singleShot(0, [] {
-                std::printf("%lld %ld %ld\n", static_cast<long long>(monotonicNs()), statusKb("VmRSS"),
-                            statusKb("VmHWM"));
+                std::printf("%lld %lld %ld %ld\n", static_cast<long long>(monotonicNs()),
+                            static_cast<long long>(processorNs()), statusKb("VmRSS"), statusKb("VmHWM"));
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -117,6 +129,7 @@ int mainProgram(int argc, char** argv, bool velko)
 
 struct Sample {
     double paintMs = 0;
+    double processorMs = 0;
     double rssMb = 0;
     double peakMb = 0;
 };
@@ -134,11 +147,12 @@ bool runChild(const QString& program, const char* which, Sample& sample)
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
         return false;
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    if (fields.size() != 3)
+    if (fields.size() != 4)
         return false;
     sample.paintMs = double(fields[0].toLongLong() - started) / 1e6;
-    sample.rssMb = fields[1].toDouble() / 1024;
-    sample.peakMb = fields[2].toDouble() / 1024;
+    sample.processorMs = double(fields[1].toLongLong()) / 1e6;
+    sample.rssMb = fields[2].toDouble() / 1024;
+    sample.peakMb = fields[3].toDouble() / 1024;
     return true;
 }
 
@@ -151,14 +165,16 @@ double median(std::vector<double> values)
 
 // The figures of one program over the rounds, and their ratios to the bare window's.
 struct Figures {
-    std::vector<double> paintMs, rssMb, peakMb, paintRatio, rssRatio, peakRatio;
+    std::vector<double> paintMs, processorMs, rssMb, peakMb, paintRatio, processorRatio, rssRatio, peakRatio;
 
     void add(const Sample& sample, const Sample& bare)
     {
         paintMs.push_back(sample.paintMs);
+        processorMs.push_back(sample.processorMs);
         rssMb.push_back(sample.rssMb);
         peakMb.push_back(sample.peakMb);
         paintRatio.push_back(sample.paintMs / bare.paintMs);
+        processorRatio.push_back(sample.processorMs / bare.processorMs);
         rssRatio.push_back(sample.rssMb / bare.rssMb);
         peakRatio.push_back(sample.peakMb / bare.peakMb);
     }
@@ -189,6 +205,7 @@ int compare(int rounds)
     std::printf("%-30s %8s %8s %8s %8s %8s\n", (std::to_string(rounds) + " rounds, medians").c_str(), "bare", "main",
                 "/ bare", "Velko", "/ bare");
     row("start to first paint (ms)", &Figures::paintMs, &Figures::paintRatio);
+    row("processor time by then (ms)", &Figures::processorMs, &Figures::processorRatio);
     row("resident at first paint (MB)", &Figures::rssMb, &Figures::rssRatio);
     row("peak resident by then (MB)", &Figures::peakMb, &Figures::peakRatio);
     return 0;
