@@ -148,7 +148,8 @@ bool AngularGauge::event(QEvent* event)
 
 // Both places of the hand, each as the whole pixels its outline touches (all that its
 // antialiased edge paints) and one more on each side, so a fractional device pixel ratio
-// rounds no edge away. The hub and the other hands are painted again where they cross these.
+// rounds no edge away; as one rectangle, since the raster engine clips to one far faster than
+// to a region. The hub and the other hands are painted again where they cross it.
 void AngularGauge::handMoved(Hand hand, double from, double to)
 {
     const double before = angleForValue(from);
@@ -163,7 +164,7 @@ void AngularGauge::handMoved(Hand hand, double from, double to)
     const auto area = [&](double angle) {
         return layout.toTarget.map(layout.handOutline(hand, angle)).boundingRect().adjusted(-1, -1, 1, 1).toAlignedRect();
     };
-    update(QRegion(area(before)) | area(after));
+    update(area(before) | area(after));
 }
 
 void AngularGauge::setScale(double minimum, double maximum)
