@@ -2,7 +2,8 @@
 // maximum labels, and whatever repaints beneath them) against the same gauge shown alone as a
 // window of its own. Each reading is followed by the repaint it asked for, through the window's
 // backing store, as the event loop would run it. Two kinds of reading: the small step of a
-// pressure that creeps, and a jump across the dial.
+// pressure that creeps, and a jump across the dial. Each benchmark takes a fixed number of
+// readings, so a profiler that counts instructions gives the same figure on every run.
 #include "AngularGauge.h"
 #include "FunctionTable.h"
 #include "LiveInstruments.h"
@@ -58,6 +59,22 @@ void report(benchmark::State& state, const PaintCount& paints)
         benchmark::Counter(double(paints.count), benchmark::Counter::kAvgIterations);
 }
 
+constexpr int kReadings = 2000;
+
+// One reading and the repaint it asks for, each in a function of its own, so a profiler can
+// count what one reading costs.
+Q_NEVER_INLINE void readingInWindow(TForm1& form, const QByteArray& reply)
+{
+    form.HidContDeviceData(nullptr, 0, reply);
+    repaintNow();
+}
+
+Q_NEVER_INLINE void readingOnGaugeAlone(instruments::AngularGauge& gauge, double value)
+{
+    gauge.SetValue(value);
+    repaintNow();
+}
+
 void shownAndPainted(QWidget& window)
 {
     window.show();
@@ -76,16 +93,17 @@ void ReadingInWindow(benchmark::State& state, Step step)
     shownAndPainted(form);
     form.ActivarPantalla(QStringLiteral("OIL_"));
     repaintNow();
+    const QByteArray replies[2] = {
+        QStringLiteral("KRV52_OIL_|%1").arg(tenths(0, step), 4, 10, QLatin1Char('0')).toLatin1(),
+        QStringLiteral("KRV52_OIL_|%1").arg(tenths(1, step), 4, 10, QLatin1Char('0')).toLatin1()};
     PaintCount paints;
     int64_t i = 0;
-    for (auto _ : state) {
-        form.HidContDeviceData(nullptr, 0, QStringLiteral("KRV52_OIL_|%1").arg(tenths(i++, step), 4, 10, QLatin1Char('0')).toLatin1());
-        repaintNow();
-    }
+    for (auto _ : state)
+        readingInWindow(form, replies[i++ % 2]);
     report(state, paints);
 }
-BENCHMARK_CAPTURE(ReadingInWindow, creep, Step::Creep)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ReadingInWindow, jump, Step::Jump)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadingInWindow, creep, Step::Creep)->Iterations(kReadings)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadingInWindow, jump, Step::Jump)->Iterations(kReadings)->Unit(benchmark::kMicrosecond);
 
 void GaugeAlone(benchmark::State& state, Step step)
 {
@@ -94,13 +112,11 @@ void GaugeAlone(benchmark::State& state, Step step)
     shownAndPainted(*gauge);
     PaintCount paints;
     int64_t i = 0;
-    for (auto _ : state) {
-        gauge->SetValue(tenths(i++, step) / 10.0);
-        repaintNow();
-    }
+    for (auto _ : state)
+        readingOnGaugeAlone(*gauge, tenths(i++, step) / 10.0);
     report(state, paints);
 }
-BENCHMARK_CAPTURE(GaugeAlone, creep, Step::Creep)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(GaugeAlone, jump, Step::Jump)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GaugeAlone, creep, Step::Creep)->Iterations(kReadings)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GaugeAlone, jump, Step::Jump)->Iterations(kReadings)->Unit(benchmark::kMicrosecond);
 
 } // namespace
