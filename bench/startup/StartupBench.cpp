@@ -50,7 +50,9 @@ std::int64_t processorNs()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto ns = [](const timeval& t) { return std::int64_t(t.tv_sec) * 1000000000 + std::int64_t(t.tv_usec) * 1000; };
+    const auto ns = [](const timeval& t) {
+        return std::int64_t(t.tv_sec) * 1000000000 + std::int64_t(t.tv_usec) * 1000;
+    };
     return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 

@@ -162,7 +162,8 @@ void AngularGauge::handMoved(Hand hand, double from, double to)
     }
     const DialLayout& layout = dial_->layout;
     const auto area = [&](double angle) {
-        return layout.toTarget.map(layout.handOutline(hand, angle)).boundingRect().adjusted(-1, -1, 1, 1).toAlignedRect();
+        const QRectF outline = layout.toTarget.map(layout.handOutline(hand, angle)).boundingRect();
+        return outline.adjusted(-1, -1, 1, 1).toAlignedRect();
     };
     update(area(before) | area(after));
 }
@@ -296,13 +297,16 @@ const AngularGauge::Dial& AngularGauge::dial(qreal devicePixelRatio, const QPoin
     const QChar separator = text::programFormat().decimalSeparator;
     QWidget* const beneath = testAttribute(Qt::WA_OpaquePaintEvent) ? parentWidget() : nullptr;
     const QSize parentSize = beneath ? beneath->size() : QSize();
-    const QPointF origin = beneath ? deviceOrigin : QPointF();
+    const QPoint place = beneath ? pos() : QPoint();
+    // A gauge that reaches past the device's top or left edge is laid as if at that edge.
+    const QPointF origin =
+        beneath ? QPointF(std::max(0.0, deviceOrigin.x()), std::max(0.0, deviceOrigin.y())) : QPointF();
     if (dial_ && dial_->size == size() && dial_->devicePixelRatio == devicePixelRatio
-        && dial_->decimalSeparator == separator && dial_->place == pos() && dial_->deviceOrigin == origin
+        && dial_->decimalSeparator == separator && dial_->place == place && dial_->deviceOrigin == origin
         && dial_->parentSize == parentSize)
         return *dial_;
     dial_ = std::make_unique<Dial>(
-        Dial{size(), devicePixelRatio, separator, pos(), origin, parentSize, DialLayout(*this, rect()), {}, {}});
+        Dial{size(), devicePixelRatio, separator, place, origin, parentSize, DialLayout(*this, rect()), {}, {}});
     const DialPainter painter(*this, dial_->layout);
     dial_->dial = ScreenPixels::of(rect(), devicePixelRatio, [&](QPainter& p) { painter.paintDial(p); });
     if (beneath)
@@ -315,7 +319,8 @@ const AngularGauge::Dial& AngularGauge::dial(qreal devicePixelRatio, const QPoin
 // gradient's pixels depend on where on the device it is drawn, not only on the widget's own
 // coordinates. The dial is then laid over those pixels as the device would blend it, so the
 // opaque gauge shows exactly what the parent and the transparent dial showed.
-QPixmap AngularGauge::overParent(QWidget& parent, const ScreenPixels& dial, qreal ratio, const QPointF& deviceOrigin) const
+QPixmap AngularGauge::overParent(QWidget& parent, const ScreenPixels& dial, qreal ratio,
+                                 const QPointF& deviceOrigin) const
 {
     const QPoint at(qRound(deviceOrigin.x() / ratio), qRound(deviceOrigin.y() / ratio));
     const QRect device(QPoint(qRound(deviceOrigin.x()), qRound(deviceOrigin.y())), dial.pixmap.size());
