@@ -190,8 +190,9 @@ void TForm1::showPicture(QLabel* image, const QString& resourceName)
 {
     if (!PngLoader.LoadFromResourceName(resourceName))
         return;
-    image->setPixmap(QPixmap::fromImage(PngLoader.image()));
-    image->resize(PngLoader.image().size());
+    const QPixmap picture = PngLoader.takePixmap();
+    image->setPixmap(picture);
+    image->resize(picture.size());
     image->setProperty("pictureName", resourceName);
 }
 

@@ -36,6 +36,12 @@ struct AngularGauge::Dial {
     QSize size;
     qreal devicePixelRatio;
     QChar decimalSeparator;
+    // On an opaque parent of that size, whose pixels `dial` holds: where the gauge stood on it
+    // and where its origin lay on the device. An empty size: `dial` is transparent around the
+    // bezel.
+    QPoint place;
+    QPointF deviceOrigin;
+    QSize parentSize;
     DialLayout layout;
     ScreenPixels dial;  // under the hands
     ScreenPixels hub;   // over them
@@ -45,8 +51,9 @@ ExternalHand::ExternalHand(AngularGauge* gauge) : QObject(gauge), gauge_(gauge) 
 
 void ExternalHand::SetValue(double value)
 {
+    const double before = value_;
     value_ = value;
-    gauge_->update();
+    gauge_->handMoved(Hand::Maximum, before, value_);
 }
 
 void ExternalHand::setColor(const QColor& color)
@@ -81,8 +88,9 @@ void PeakHand::follow(double reading)
 
 void PeakHand::fallBack()
 {
+    const double before = hold_.value();
     if (hold_.reach(clock_.elapsed()))
-        gauge_->update();
+        gauge_->handMoved(Hand::Peak, before, hold_.value());
     armedFor_.reset(); // a timer that fired early is armed again for the rest
     arm();
 }
@@ -109,6 +117,7 @@ AngularGauge::AngularGauge(QWidget* parent) : QWidget(parent)
     captionFont_.setPixelSize(13);
     captionFont_.setBold(true);
     resize(sizeHint());
+    followParent();
 }
 
 AngularGauge::~AngularGauge() = default;
@@ -117,6 +126,46 @@ void AngularGauge::settingChanged()
 {
     dial_.reset();
     update();
+}
+
+bool AngularGauge::onOpaqueParent() const
+{
+    return !isWindow() && parentWidget() && parentWidget()->testAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void AngularGauge::followParent()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, onOpaqueParent());
+    settingChanged();
+}
+
+bool AngularGauge::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        followParent();
+    return QWidget::event(event);
+}
+
+// Both places of the hand, each as the whole pixels its outline touches (all that its
+// antialiased edge paints) and one more on each side, so a fractional device pixel ratio
+// rounds no edge away; as one rectangle, since the raster engine clips to one far faster than
+// to a region. The hub and the other hands are painted again where they cross it.
+void AngularGauge::handMoved(Hand hand, double from, double to)
+{
+    const double before = angleForValue(from);
+    const double after = angleForValue(to);
+    if (before == after)
+        return;
+    if (!dial_ || dial_->size != size()) {
+        update();
+        return;
+    }
+    const DialLayout& layout = dial_->layout;
+    const auto area = [&](double angle) {
+        const QRectF outline = layout.toTarget.map(layout.handOutline(hand, angle)).boundingRect();
+        return outline.adjusted(-1, -1, 1, 1).toAlignedRect();
+    };
+    update(area(before) | area(after));
 }
 
 void AngularGauge::setScale(double minimum, double maximum)
@@ -185,10 +234,14 @@ QString AngularGauge::majorTickLabel(int index) const
 
 void AngularGauge::SetValue(double value)
 {
+    const double before = value_;
     value_ = value;
-    if (peak_)
+    handMoved(Hand::Main, before, value_);
+    if (peak_) {
+        const double peakBefore = peak_->value();
         peak_->follow(value);
-    update();
+        handMoved(Hand::Peak, peakBefore, peak_->value());
+    }
 }
 
 double AngularGauge::displayedValue() const
@@ -239,17 +292,53 @@ void AngularGauge::paint(QPainter& painter, const QRectF& target) const
     DialPainter(*this, DialLayout(*this, target)).paint(painter);
 }
 
-const AngularGauge::Dial& AngularGauge::dial(qreal devicePixelRatio) const
+const AngularGauge::Dial& AngularGauge::dial(qreal devicePixelRatio, const QPointF& deviceOrigin) const
 {
     const QChar separator = text::programFormat().decimalSeparator;
+    QWidget* const beneath = testAttribute(Qt::WA_OpaquePaintEvent) ? parentWidget() : nullptr;
+    const QSize parentSize = beneath ? beneath->size() : QSize();
+    const QPoint place = beneath ? pos() : QPoint();
+    // A gauge that reaches past the device's top or left edge is laid as if at that edge.
+    const QPointF origin =
+        beneath ? QPointF(std::max(0.0, deviceOrigin.x()), std::max(0.0, deviceOrigin.y())) : QPointF();
     if (dial_ && dial_->size == size() && dial_->devicePixelRatio == devicePixelRatio
-        && dial_->decimalSeparator == separator)
+        && dial_->decimalSeparator == separator && dial_->place == place && dial_->deviceOrigin == origin
+        && dial_->parentSize == parentSize)
         return *dial_;
-    dial_ = std::make_unique<Dial>(Dial{size(), devicePixelRatio, separator, DialLayout(*this, rect()), {}, {}});
+    dial_ = std::make_unique<Dial>(
+        Dial{size(), devicePixelRatio, separator, place, origin, parentSize, DialLayout(*this, rect()), {}, {}});
     const DialPainter painter(*this, dial_->layout);
     dial_->dial = ScreenPixels::of(rect(), devicePixelRatio, [&](QPainter& p) { painter.paintDial(p); });
+    if (beneath)
+        dial_->dial = ScreenPixels{overParent(*beneath, dial_->dial, devicePixelRatio, origin), QPointF()};
     dial_->hub = ScreenPixels::of(painter.hubRect(), devicePixelRatio, [&](QPainter& p) { painter.paintHub(p); });
     return *dial_;
+}
+
+// The parent paints where it lies on the device, as it does beneath the gauge there: a
+// gradient's pixels depend on where on the device it is drawn, not only on the widget's own
+// coordinates. The dial is then laid over those pixels as the device would blend it, so the
+// opaque gauge shows exactly what the parent and the transparent dial showed.
+QPixmap AngularGauge::overParent(QWidget& parent, const ScreenPixels& dial, qreal ratio,
+                                 const QPointF& deviceOrigin) const
+{
+    const QPoint at(qRound(deviceOrigin.x() / ratio), qRound(deviceOrigin.y() / ratio));
+    const QRect device(QPoint(qRound(deviceOrigin.x()), qRound(deviceOrigin.y())), dial.pixmap.size());
+    // Only while the dial is made: from the device's origin to the gauge's far corner.
+    QImage reach(device.right() + 1, device.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
+    reach.setDevicePixelRatio(ratio);
+    reach.fill(Qt::transparent);
+    {
+        QPainter p(&reach);
+        parent.render(&p, at, QRegion(geometry()), {});
+    }
+    QImage pixels = reach.copy(device);
+    pixels.setDevicePixelRatio(ratio);
+    {
+        QPainter p(&pixels);
+        dial.drawOn(p);
+    }
+    return QPixmap::fromImage(std::move(pixels));
 }
 
 void AngularGauge::paintEvent(QPaintEvent*)
@@ -260,7 +349,7 @@ void AngularGauge::paintEvent(QPaintEvent*)
         paint(painter, rect());
         return;
     }
-    const Dial& cached = dial(ratio);
+    const Dial& cached = dial(ratio, painter.deviceTransform().map(QPointF()));
     cached.dial.drawOn(painter);
     DialPainter(*this, cached.layout).paintHands(painter);
     cached.hub.drawOn(painter);

@@ -20,6 +20,8 @@ class QPainter;
 namespace instruments {
 
 class AngularGauge;
+enum class Hand;
+struct ScreenPixels;
 
 // A colour arc along the rim: `fraction` of the whole scale, arcs laid end to end from the
 // minimum.
@@ -77,9 +79,12 @@ private:
 // (anticlockwise when reversed). Labelled major ticks include both ends; minor ticks lie
 // between majors. The hand shows the value held within the scale; value() keeps what was set.
 // On screen the dial without its hands is kept as pixels for the widget's size and device
-// pixel ratio, so a reading repaints only the hands; every setting drops that picture.
-// paint() always draws vectors. Main thread only, as every widget. The gauge owns its hands;
-// they live as long as it does.
+// pixel ratio, so a reading repaints only the hands, and only where a hand was or now is;
+// every setting drops that picture. On a parent that paints all its pixels itself
+// (Qt::WA_OpaquePaintEvent) and whose look depends on its size alone, the gauge is opaque: the
+// parent's pixels beneath it are kept in the dial's, so the parent is not painted under a
+// reading. paint() always draws vectors. Main thread only, as every widget. The gauge owns its
+// hands; they live as long as it does.
 class AngularGauge : public QWidget {
     Q_OBJECT
     Q_PROPERTY(double value READ value WRITE SetValue)
@@ -140,14 +145,24 @@ public:
     QSize sizeHint() const override { return {223, 233}; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    friend class PeakHand;
+    friend class ExternalHand;
     struct Dial;
-    // The dial as pixels for `devicePixelRatio`, made anew when the size, the ratio or the
-    // decimal separator of its labels differ from the last one's.
-    const Dial& dial(qreal devicePixelRatio) const;
+    // The dial as pixels for `devicePixelRatio`, made anew when the size, the ratio, the
+    // decimal separator of its labels or what lies beneath it differ from the last one's.
+    // `deviceOrigin`: where the gauge's origin lies on the device painted.
+    const Dial& dial(qreal devicePixelRatio, const QPointF& deviceOrigin) const;
+    QPixmap overParent(QWidget& parent, const ScreenPixels& dial, qreal ratio, const QPointF& deviceOrigin) const;
     void settingChanged();
+    // Opaque on a parent that paints all its pixels itself.
+    bool onOpaqueParent() const;
+    void followParent();
+    // Repaints where `hand` was at `from` and where it is at `to`.
+    void handMoved(Hand hand, double from, double to);
 
     mutable std::unique_ptr<Dial> dial_;
     double minimum_ = 0;

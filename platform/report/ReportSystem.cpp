@@ -54,13 +54,19 @@ private:
 } // namespace
 
 ReportSystem::ReportSystem(QWidget* window)
-    : QObject(window), window_(window), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
-      ownInteraction_(std::make_unique<ReportInteraction>())
+    : QObject(window), window_(window), ownInteraction_(std::make_unique<ReportInteraction>())
 {
     setObjectName(QStringLiteral("RvSystem1"));
 }
 
 ReportSystem::~ReportSystem() = default;
+
+QPrinter& ReportSystem::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
 
 void ReportSystem::setInteraction(ReportInteraction* interaction)
 {
@@ -87,7 +93,7 @@ void ReportSystem::Execute(const ReportJob& job)
 {
     Destination destination = DefaultDest;
     if (SystemSetups.testFlag(Setup::AllowSetup)) {
-        OutputOptionsDialog setup(TitleSetup, SystemSetups, DefaultDest, *printer_, interaction().printerNames(),
+        OutputOptionsDialog setup(TitleSetup, SystemSetups, DefaultDest, printer(), interaction().printerNames(),
                                   interaction().defaultPrinterName(), interaction(), window_);
         if (execModal(setup, interaction()) != QDialog::Accepted)
             return;
@@ -127,7 +133,7 @@ std::optional<QList<ReportPage>> ReportSystem::generate(const ReportJob& job)
 
 void ReportSystem::print(const QList<ReportPage>& pages, QWidget* parent)
 {
-    QPrinter& printer = *printer_;
+    QPrinter& printer = this->printer();
     printer.setDocName(SystemPrinter.Title);
     printer.setFullPage(true);
     if (!pages.isEmpty())

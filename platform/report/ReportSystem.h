@@ -68,7 +68,9 @@ public:
     void setInteraction(ReportInteraction* interaction);
     ReportInteraction& interaction() const;
 
-    QPrinter& printer() { return *printer_; }
+    // The one printer of the run, made when a print first needs it (the setup window, the
+    // preview's print, a print), since making it asks the print system for its printers.
+    QPrinter& printer();
     // Prints `pages` on printer() as a job titled SystemPrinter.Title, with the status window.
     // Throws ReportError when the printer cannot start or its queue refuses the job.
     void print(const QList<ReportPage>& pages, QWidget* parent);

@@ -10,13 +10,6 @@ GradientGroupBox::GradientGroupBox(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void GradientGroupBox::setGradient(const QColor& top, const QColor& bottom)
-{
-    top_ = top;
-    bottom_ = bottom;
-    update();
-}
-
 void GradientGroupBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace ui {
 
 namespace {
@@ -23,9 +25,15 @@ bool PngImage::LoadFromResourceName(const QString& name)
     QImage loaded;
     if (path.isEmpty() || !loaded.load(path, "PNG"))
         return false;
-    image_ = loaded;
+    image_ = std::move(loaded);
     name_ = name;
     return true;
+}
+
+QPixmap PngImage::takePixmap()
+{
+    // Converted in place where the pixels allow it, so no second copy exists even for a moment.
+    return QPixmap::fromImage(std::exchange(image_, QImage()));
 }
 
 } // namespace ui

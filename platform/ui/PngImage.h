@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 
 namespace ui {
@@ -11,8 +12,10 @@ class PngImage {
 public:
     // Loads the picture; returns false and keeps the previous one when there is none.
     bool LoadFromResourceName(const QString& name);
-    const QImage& image() const { return image_; }
-    // The resource name as it was asked for, of the picture held now.
+    // Hands the picture loaded last over to the control that shows it, so each picture is held
+    // once; the loader keeps only its name.
+    QPixmap takePixmap();
+    // The resource name as it was asked for, of the picture loaded last.
     const QString& name() const { return name_; }
 
 private:
