@@ -1,12 +1,12 @@
 // The fixed layout of the main window: what the window holds before FormCreate runs.
 #include "TForm1.h"
 
-#include "HidAccess.h"
+#include "hid/HidAccess.h"
 
-#include "GradientGroupBox.h"
-#include "GuardedApplication.h"
-#include "ReportProject.h"
-#include "ScreenTable.h"
+#include "look/ScreenTable.h"
+#include "report/ReportProject.h"
+#include "ui/GradientGroupBox.h"
+#include "ui/GuardedApplication.h"
 
 #include <QLabel>
 #include <QMenuBar>

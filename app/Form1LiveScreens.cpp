@@ -2,12 +2,12 @@
 // buttons.
 #include "TForm1.h"
 
-#include "AngularGauge.h"
-#include "GradientGroupBox.h"
-#include "LiveInstruments.h"
-#include "ScreenLook.h"
-#include "ScreenTable.h"
-#include "SegmentedBar.h"
+#include "instruments/AngularGauge.h"
+#include "instruments/SegmentedBar.h"
+#include "look/LiveInstruments.h"
+#include "look/ScreenLook.h"
+#include "look/ScreenTable.h"
+#include "ui/GradientGroupBox.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,13 +2,13 @@
 // the data connections through which the templates get the charts.
 #include "TForm1.h"
 
-#include "BarChart.h"
-#include "ChartBridge.h"
-#include "DataConnection.h"
-#include "PdfRenderer.h"
-#include "ReportProject.h"
-#include "ReportSystem.h"
-#include "ScreenTable.h"
+#include "chart/BarChart.h"
+#include "look/ScreenTable.h"
+#include "report/ChartBridge.h"
+#include "report/DataConnection.h"
+#include "report/PdfRenderer.h"
+#include "report/ReportProject.h"
+#include "report/ReportSystem.h"
 
 using tester::functionRow;
 

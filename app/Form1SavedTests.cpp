@@ -2,13 +2,13 @@
 // what their replies show, the request and close buttons.
 #include "TForm1.h"
 
-#include "AngularGauge.h"
-#include "BarChart.h"
-#include "GradientGroupBox.h"
-#include "ReportProject.h"
-#include "SavedInstruments.h"
-#include "ScreenLook.h"
-#include "ScreenTable.h"
+#include "chart/BarChart.h"
+#include "instruments/AngularGauge.h"
+#include "look/SavedInstruments.h"
+#include "look/ScreenLook.h"
+#include "look/ScreenTable.h"
+#include "report/ReportProject.h"
+#include "ui/GradientGroupBox.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // The screen switch: one screen of the common rectangle at a time.
 #include "TForm1.h"
 
-#include "GradientGroupBox.h"
+#include "ui/GradientGroupBox.h"
 
 void TForm1::ActivarPantalla(const QString& Funcion)
 {

@@ -1,16 +1,16 @@
 // Start-up and shutdown of the main window, its log, pictures and status bar.
 #include "TForm1.h"
 
-#include "GradientGroupBox.h"
-#include "GuardedApplication.h"
-#include "ReportProject.h"
-#include "TextFormat.h"
+#include "report/ReportProject.h"
 #include "setup/TForm2.h"
 #include "setup/TForm3.h"
+#include "text/TextFormat.h"
+#include "ui/GradientGroupBox.h"
+#include "ui/GuardedApplication.h"
 
 #include "ActivationWatch.h"
-#include "ProgramFiles.h"
-#include "RegularFile.h"
+#include "file/ProgramFiles.h"
+#include "file/RegularFile.h"
 #include "ProgramVersion.h"
 
 #include <QCloseEvent>

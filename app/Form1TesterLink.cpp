@@ -2,9 +2,9 @@
 // shows of the link.
 #include "TForm1.h"
 
-#include "HidAccess.h"
+#include "hid/HidAccess.h"
 
-#include "MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 // road, and the look of the update button.
 #include "TForm1.h"
 
-#include "GuardedApplication.h"
-#include "MessageBox.h"
+#include "ui/GuardedApplication.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "HidDeviceController.h"
-#include "PngImage.h"
-#include "TesterController.h"
-#include "TesterView.h"
-#include "TesterSettings.h"
-#include "TesterSide.h"
-#include "UpdateController.h"
-#include "UpdatesView.h"
+#include "hid/HidDeviceController.h"
+#include "settings/TesterSettings.h"
+#include "tester/TesterController.h"
+#include "tester/TesterView.h"
+#include "ui/PngImage.h"
+#include "updates/TesterSide.h"
+#include "updates/UpdateController.h"
+#include "updates/UpdatesView.h"
 
 #include <QByteArray>
 #include <QMainWindow>

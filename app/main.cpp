@@ -1,8 +1,8 @@
-#include "GuardedApplication.h"
-#include "HidApiController.h"
-#include "TForm1.h"
+#include "hid/HidApiController.h"
 #include "setup/TForm2.h"
 #include "setup/TForm3.h"
+#include "TForm1.h"
+#include "ui/GuardedApplication.h"
 
 int main(int argc, char** argv)
 {

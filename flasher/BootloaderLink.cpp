@@ -1,6 +1,6 @@
 #include "BootloaderLink.h"
 
-#include "HidDevice.h"
+#include "hid/HidDevice.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "FirmwareImage.h"
 
-#include "FieldConversion.h"
-#include "FileBounds.h"
-#include "ProgramFiles.h"
-#include "RegularFile.h"
+#include "file/FileBounds.h"
+#include "file/ProgramFiles.h"
+#include "file/RegularFile.h"
+#include "text/FieldConversion.h"
 
 #include <QDir>
 

@@ -2,9 +2,9 @@
 // update.
 #include "FlashingController.h"
 
+#include "device/TesterIdentity.h"
 #include "FirmwareImage.h"
 #include "FlasherView.h"
-#include "TesterIdentity.h"
 
 namespace korlune {
 

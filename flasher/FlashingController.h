@@ -2,7 +2,7 @@
 
 #include "BootloaderLink.h"
 #include "FlasherTexts.h"
-#include "HidDeviceController.h"
+#include "hid/HidDeviceController.h"
 
 #include <QByteArray>
 #include <QObject>

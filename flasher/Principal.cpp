@@ -1,10 +1,10 @@
 // TPrincipal: construction, layout, texts and the window's own events.
 #include "TPrincipal.h"
 
-#include "HidAccess.h"
 #include "FlasherIcon.h"
-#include "GradientProgress.h"
-#include "GuardedApplication.h"
+#include "hid/HidAccess.h"
+#include "ui/GradientProgress.h"
+#include "ui/GuardedApplication.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,8 +2,8 @@
 // of the link and the update.
 #include "TPrincipal.h"
 
-#include "GradientProgress.h"
-#include "MessageBox.h"
+#include "ui/GradientProgress.h"
+#include "ui/MessageBox.h"
 
 #include <QMetaObject>
 #include <QPlainTextEdit>

@@ -2,7 +2,7 @@
 
 #include "FlasherView.h"
 #include "FlashingController.h"
-#include "HidDeviceController.h"
+#include "hid/HidDeviceController.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "GuardedApplication.h"
-#include "HidApiController.h"
+#include "hid/HidApiController.h"
 #include "InstanceLock.h"
-#include "MessageBox.h"
 #include "TPrincipal.h"
+#include "ui/GuardedApplication.h"
+#include "ui/MessageBox.h"
 
 namespace {
 

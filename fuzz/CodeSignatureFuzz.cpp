@@ -2,8 +2,8 @@
 // never crashes and leaks nothing. The running executable is signed by the publisher; no input
 // can carry the publisher's signature over this content (code-signature/make-corpus.sh made
 // the seeds), so every input must be refused.
-#include "CodeSignature.h"
 #include "FuzzSupport.h"
+#include "signing/CodeSignature.h"
 
 #include <cstdint>
 

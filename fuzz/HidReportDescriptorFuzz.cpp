@@ -3,7 +3,7 @@
 // the longest of each kind in bytes plus the id byte; the default layout for a malformed one),
 // and a long item of vendor data after it changes nothing.
 #include "FuzzSupport.h"
-#include "HidReportDescriptor.h"
+#include "hid/HidReportDescriptor.h"
 
 #include <algorithm>
 #include <array>

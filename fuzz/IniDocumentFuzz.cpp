@@ -6,7 +6,7 @@
 // LF, then the file's bytes. The high bits of the two choosing bytes vary the written names'
 // letter case and add blanks around them, which must find the same section and key.
 #include "FuzzSupport.h"
-#include "IniDocument.h"
+#include "ini/IniDocument.h"
 
 #include <QStringDecoder>
 

@@ -3,11 +3,11 @@
 // reading would stop the window's handler) and reads back as the same number, within the
 // rounding of its decimals.
 // An input that starts with "%" is a format text instead, given numbers and a text.
-#include "FieldConversion.h"
-#include "FunctionTable.h"
 #include "FuzzSupport.h"
-#include "Protocol.h"
-#include "TextFormat.h"
+#include "tester/FunctionTable.h"
+#include "tester/Protocol.h"
+#include "text/FieldConversion.h"
+#include "text/TextFormat.h"
 
 #include <cmath>
 #include <cstdint>

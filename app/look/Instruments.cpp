@@ -1,8 +1,8 @@
-#include "Instruments.h"
+#include "look/Instruments.h"
 
-#include "AngularGauge.h"
-#include "ScreenLook.h"
-#include "SegmentedBar.h"
+#include "instruments/AngularGauge.h"
+#include "instruments/SegmentedBar.h"
+#include "look/ScreenLook.h"
 
 namespace look {
 

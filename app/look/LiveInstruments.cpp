@@ -1,8 +1,8 @@
-#include "LiveInstruments.h"
+#include "look/LiveInstruments.h"
 
-#include "AngularGauge.h"
-#include "Instruments.h"
-#include "SegmentedBar.h"
+#include "instruments/AngularGauge.h"
+#include "instruments/SegmentedBar.h"
+#include "look/Instruments.h"
 
 namespace look {
 

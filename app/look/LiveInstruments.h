@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScreenTable.h"
+#include "look/ScreenTable.h"
 
 #include <QRect>
 #include <Qt>

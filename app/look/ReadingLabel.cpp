@@ -1,4 +1,4 @@
-#include "ReadingLabel.h"
+#include "look/ReadingLabel.h"
 
 #include <QFontMetrics>
 #include <QPainter>

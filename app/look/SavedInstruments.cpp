@@ -1,9 +1,9 @@
-#include "SavedInstruments.h"
+#include "look/SavedInstruments.h"
 
-#include "AngularGauge.h"
-#include "BarChart.h"
-#include "Instruments.h"
-#include "ScreenLook.h"
+#include "chart/BarChart.h"
+#include "instruments/AngularGauge.h"
+#include "look/Instruments.h"
+#include "look/ScreenLook.h"
 
 namespace look {
 

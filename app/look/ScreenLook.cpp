@@ -1,6 +1,6 @@
-#include "ScreenLook.h"
+#include "look/ScreenLook.h"
 
-#include "ReadingLabel.h"
+#include "look/ReadingLabel.h"
 
 namespace look {
 

@@ -1,4 +1,4 @@
-#include "ScreenTable.h"
+#include "look/ScreenTable.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,8 +1,8 @@
-#include "TesterSettings.h"
+#include "settings/TesterSettings.h"
 
-#include "FieldConversion.h"
-#include "IniDocument.h"
-#include "ProgramFiles.h"
+#include "file/ProgramFiles.h"
+#include "ini/IniDocument.h"
+#include "text/FieldConversion.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Edition.h"
-#include "IniFile.h"
+#include "edition/Edition.h"
+#include "ini/IniFile.h"
 
 #include <QString>
 

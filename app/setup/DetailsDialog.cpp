@@ -1,7 +1,7 @@
-#include "DetailsDialog.h"
+#include "setup/DetailsDialog.h"
 
-#include "GuardedApplication.h"
-#include "PromptEdit.h"
+#include "ui/GuardedApplication.h"
+#include "ui/PromptEdit.h"
 
 #include <QFont>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TesterSettings.h"
+#include "settings/TesterSettings.h"
 
 #include <QDialog>
 #include <QRect>

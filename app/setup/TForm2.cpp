@@ -1,4 +1,4 @@
-#include "TForm2.h"
+#include "setup/TForm2.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DetailsDialog.h"
+#include "setup/DetailsDialog.h"
 
 // The customer details dialog (window "Form2"): the vehicle and customer keys of section
 // "Customer_Details".

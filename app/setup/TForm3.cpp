@@ -1,4 +1,4 @@
-#include "TForm3.h"
+#include "setup/TForm3.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DetailsDialog.h"
+#include "setup/DetailsDialog.h"
 
 // The workshop details dialog (window "Form3"): the keys of section "Workshop_Details".
 class TForm3 : public DetailsDialog {

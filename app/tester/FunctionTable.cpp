@@ -1,4 +1,4 @@
-#include "FunctionTable.h"
+#include "tester/FunctionTable.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "Protocol.h"
+#include "tester/Protocol.h"
 
-#include "FieldConversion.h"
+#include "text/FieldConversion.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FunctionTable.h"
+#include "tester/FunctionTable.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,9 +1,9 @@
 // The link to the tester: recognition on the bus, the commands, the two polls and the fall-backs
 // of the version handshake.
-#include "TesterController.h"
+#include "tester/TesterController.h"
 
-#include "TesterIdentity.h"
-#include "TesterView.h"
+#include "device/TesterIdentity.h"
+#include "tester/TesterView.h"
 
 #include <QtDebug>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Edition.h"
-#include "FunctionTable.h"
-#include "HidDeviceController.h"
-#include "PollTimer.h"
-#include "Protocol.h"
-#include "WarningLimit.h"
+#include "edition/Edition.h"
+#include "hid/HidDeviceController.h"
+#include "tester/FunctionTable.h"
+#include "tester/Protocol.h"
+#include "tester/WarningLimit.h"
+#include "timer/PollTimer.h"
 
 #include <QObject>
 #include <QString>

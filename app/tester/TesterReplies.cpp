@@ -1,8 +1,8 @@
 // The replies of the tester, the screen switch and the running values of the live screens.
-#include "TesterController.h"
+#include "tester/TesterController.h"
 
-#include "TesterView.h"
-#include "TextFormat.h"
+#include "tester/TesterView.h"
+#include "text/TextFormat.h"
 
 #include <QtDebug>
 

@@ -1,4 +1,4 @@
-#include "WarningLimit.h"
+#include "tester/WarningLimit.h"
 
 namespace tester {
 

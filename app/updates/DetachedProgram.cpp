@@ -1,4 +1,4 @@
-#include "DetachedProgram.h"
+#include "updates/DetachedProgram.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,18 +1,18 @@
 // The update road: the version check, the downloads of the executable and the firmware, the
 // start of the flasher, and the exchange of a downloaded executable at shutdown.
-#include "UpdateController.h"
+#include "updates/UpdateController.h"
 
-#include "CodeSignature.h"
-#include "DetachedProgram.h"
-#include "FileBounds.h"
-#include "FtpClient.h"
-#include "ProgramFiles.h"
+#include "file/FileBounds.h"
+#include "file/ProgramFiles.h"
+#include "file/RegularFile.h"
+#include "ftp/FtpClient.h"
 #include "ProgramVersion.h"
-#include "RegularFile.h"
-#include "TesterSettings.h"
-#include "TesterSide.h"
-#include "UpdatesView.h"
-#include "VersionFile.h"
+#include "settings/TesterSettings.h"
+#include "signing/CodeSignature.h"
+#include "updates/DetachedProgram.h"
+#include "updates/TesterSide.h"
+#include "updates/UpdatesView.h"
+#include "updates/VersionFile.h"
 
 #include <QDir>
 #include <QFile>

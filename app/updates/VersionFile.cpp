@@ -1,8 +1,8 @@
-#include "VersionFile.h"
+#include "updates/VersionFile.h"
 
-#include "FieldConversion.h"
-#include "IniDocument.h"
-#include "IniFile.h"
+#include "ini/IniDocument.h"
+#include "ini/IniFile.h"
+#include "text/FieldConversion.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileBounds.h"
+#include "file/FileBounds.h"
 
 #include <QString>
 #include <QtGlobal>

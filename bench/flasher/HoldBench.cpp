@@ -6,7 +6,7 @@
 #include "FlasherView.h"
 #include "FlashingController.h"
 #include "HexFixture.h"
-#include "HidApiController.h"
+#include "hid/HidApiController.h"
 
 #include <QDir>
 #include <QEventLoop>

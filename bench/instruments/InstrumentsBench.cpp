@@ -2,10 +2,10 @@
 // repaint cost while the widgets kept nothing) against the widget's own repaint, which copies
 // the still parts from pixels and draws only what moves. Both paint into the same image; the
 // widget's repaint also carries QWidget::render's own work, so its figure is an upper bound.
-#include "AngularGauge.h"
-#include "FunctionTable.h"
-#include "LiveInstruments.h"
-#include "SegmentedBar.h"
+#include "instruments/AngularGauge.h"
+#include "instruments/SegmentedBar.h"
+#include "look/LiveInstruments.h"
+#include "tester/FunctionTable.h"
 
 #include <QImage>
 #include <QPainter>

@@ -12,11 +12,11 @@
 // another tester picture than the layout's. Its folder is a temporary one whose settings file
 // points the update server at a closed port of this machine, so the version check at the first
 // activation stays local.
-#include "GuardedApplication.h"
-#include "HidApiController.h"
-#include "TForm1.h"
+#include "hid/HidApiController.h"
 #include "setup/TForm2.h"
 #include "setup/TForm3.h"
+#include "TForm1.h"
+#include "ui/GuardedApplication.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -4,10 +4,10 @@
 // backing store, as the event loop would run it. Two kinds of reading: the small step of a
 // pressure that creeps, and a jump across the dial. Each benchmark takes a fixed number of
 // readings, so a profiler that counts instructions gives the same figure on every run.
-#include "AngularGauge.h"
-#include "FunctionTable.h"
-#include "LiveInstruments.h"
+#include "instruments/AngularGauge.h"
+#include "look/LiveInstruments.h"
 #include "SimHidBus.h"
+#include "tester/FunctionTable.h"
 #include "TForm1.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
-#include "BarChart.h"
+#include "chart/BarChart.h"
 
-#include "ChartLayout.h"
-#include "ChartPainter.h"
-#include "FixedNotation.h"
+#include "chart/ChartLayout.h"
+#include "chart/ChartPainter.h"
+#include "text/FixedNotation.h"
 
 #include <QPainter>
 #include <QTransform>

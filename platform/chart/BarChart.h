@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextFormat.h"
+#include "text/TextFormat.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "ChartLayout.h"
+#include "chart/ChartLayout.h"
 
-#include "BarChart.h"
+#include "chart/BarChart.h"
 
 #include <QFontMetricsF>
 

@@ -1,7 +1,7 @@
-#include "ChartPainter.h"
+#include "chart/ChartPainter.h"
 
-#include "BarChart.h"
-#include "ChartLayout.h"
+#include "chart/BarChart.h"
+#include "chart/ChartLayout.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

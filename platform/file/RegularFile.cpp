@@ -1,4 +1,4 @@
-#include "RegularFile.h"
+#include "file/RegularFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "CurlMultiDriver.h"
+#include "ftp/CurlMultiDriver.h"
 
 #include <QSocketNotifier>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "DownloadFile.h"
+#include "ftp/DownloadFile.h"
 
 #include <QDir>
 #include <QFileInfo>

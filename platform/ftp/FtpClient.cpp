@@ -1,7 +1,7 @@
-#include "FtpClient.h"
+#include "ftp/FtpClient.h"
 
-#include "CurlMultiDriver.h"
-#include "DownloadFile.h"
+#include "ftp/CurlMultiDriver.h"
+#include "ftp/DownloadFile.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "HidAccess.h"
+#include "hid/HidAccess.h"
 
-#include "ProgramFiles.h"
+#include "file/ProgramFiles.h"
 
 #include <QDir>
 #include <QRegularExpression>

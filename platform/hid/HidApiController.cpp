@@ -1,7 +1,7 @@
-#include "HidApiController.h"
+#include "hid/HidApiController.h"
 
-#include "HidReportDescriptor.h"
-#include "HidReportReader.h"
+#include "hid/HidReportDescriptor.h"
+#include "hid/HidReportReader.h"
 
 #include <QFile>
 #include <QFileInfo>

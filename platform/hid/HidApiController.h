@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HidDeviceController.h"
+#include "hid/HidDeviceController.h"
 
 #include <memory>
 #include <string>

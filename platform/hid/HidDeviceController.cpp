@@ -1,1 +1,1 @@
-#include "HidDeviceController.h"
+#include "hid/HidDeviceController.h"

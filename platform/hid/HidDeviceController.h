@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HidDevice.h"
+#include "hid/HidDevice.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "HidReportReader.h"
+#include "hid/HidReportReader.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "IniDocument.h"
+#include "ini/IniDocument.h"
 
 #include <utility>
 

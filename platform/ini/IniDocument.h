@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IniEncoding.h"
+#include "ini/IniEncoding.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "IniFile.h"
+#include "ini/IniFile.h"
 
-#include "FileBounds.h"
-#include "IniDocument.h"
-#include "RegularFile.h"
+#include "file/FileBounds.h"
+#include "file/RegularFile.h"
+#include "ini/IniDocument.h"
 
 #include <QDir>
 #include <QFile>

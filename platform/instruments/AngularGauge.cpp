@@ -1,9 +1,9 @@
-#include "AngularGauge.h"
+#include "instruments/AngularGauge.h"
 
-#include "DialLayout.h"
-#include "DialPainter.h"
-#include "ScreenPixels.h"
-#include "TextFormat.h"
+#include "instruments/DialLayout.h"
+#include "instruments/DialPainter.h"
+#include "instruments/ScreenPixels.h"
+#include "text/TextFormat.h"
 
 #include <QPaintEvent>
 #include <QPainter>

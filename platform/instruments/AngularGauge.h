@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PeakHold.h"
+#include "instruments/PeakHold.h"
 
 #include <QColor>
 #include <QElapsedTimer>

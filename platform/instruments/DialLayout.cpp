@@ -1,6 +1,6 @@
-#include "DialLayout.h"
+#include "instruments/DialLayout.h"
 
-#include "AngularGauge.h"
+#include "instruments/AngularGauge.h"
 
 #include <QFontMetricsF>
 

@@ -1,6 +1,6 @@
-#include "DialPainter.h"
+#include "instruments/DialPainter.h"
 
-#include "AngularGauge.h"
+#include "instruments/AngularGauge.h"
 
 #include <QPainter>
 #include <QPainterPath>

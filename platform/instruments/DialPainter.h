@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialLayout.h"
+#include "instruments/DialLayout.h"
 
 #include <QColor>
 

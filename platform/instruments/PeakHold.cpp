@@ -1,4 +1,4 @@
-#include "PeakHold.h"
+#include "instruments/PeakHold.h"
 
 namespace instruments {
 

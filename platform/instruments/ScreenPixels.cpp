@@ -1,4 +1,4 @@
-#include "ScreenPixels.h"
+#include "instruments/ScreenPixels.h"
 
 #include <QPaintEngine>
 #include <QPainter>

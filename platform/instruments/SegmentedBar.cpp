@@ -1,6 +1,6 @@
-#include "SegmentedBar.h"
+#include "instruments/SegmentedBar.h"
 
-#include "ScreenPixels.h"
+#include "instruments/ScreenPixels.h"
 
 #include <QLinearGradient>
 #include <QPaintEvent>

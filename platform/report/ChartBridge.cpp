@@ -1,8 +1,8 @@
-#include "ChartBridge.h"
+#include "report/ChartBridge.h"
 
-#include "BarChart.h"
-#include "DataConnection.h"
-#include "PictureData.h"
+#include "chart/BarChart.h"
+#include "report/DataConnection.h"
+#include "report/PictureData.h"
 
 #include <QPainter>
 #include <QPicture>

@@ -1,6 +1,6 @@
-#include "DataConnection.h"
+#include "report/DataConnection.h"
 
-#include "ReportError.h"
+#include "report/ReportError.h"
 
 namespace report {
 

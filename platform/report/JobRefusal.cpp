@@ -1,4 +1,4 @@
-#include "JobRefusal.h"
+#include "report/JobRefusal.h"
 
 #include <QPrinter>
 

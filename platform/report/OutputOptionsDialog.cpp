@@ -1,6 +1,6 @@
-#include "OutputOptionsDialog.h"
+#include "report/OutputOptionsDialog.h"
 
-#include "ReportInteraction.h"
+#include "report/ReportInteraction.h"
 
 #include <QCheckBox>
 #include <QComboBox>

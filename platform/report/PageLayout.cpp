@@ -1,7 +1,7 @@
-#include "PageLayout.h"
+#include "report/PageLayout.h"
 
-#include "DataConnection.h"
-#include "ReportError.h"
+#include "report/DataConnection.h"
+#include "report/ReportError.h"
 
 #include <QFontMetricsF>
 #include <QImage>

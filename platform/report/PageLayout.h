@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ReportPage.h"
-#include "ReportTemplate.h"
+#include "report/ReportPage.h"
+#include "report/ReportTemplate.h"
 
 #include <QFont>
 #include <QHash>

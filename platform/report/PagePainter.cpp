@@ -1,7 +1,7 @@
-#include "PagePainter.h"
+#include "report/PagePainter.h"
 
-#include "PageLayout.h"
-#include "ReportPage.h"
+#include "report/PageLayout.h"
+#include "report/ReportPage.h"
 
 #include <QFontMetricsF>
 #include <QPaintEngine>

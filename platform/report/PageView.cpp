@@ -1,7 +1,7 @@
-#include "PageView.h"
+#include "report/PageView.h"
 
-#include "PagePainter.h"
-#include "ReportPage.h"
+#include "report/PagePainter.h"
+#include "report/ReportPage.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "PdfRenderer.h"
+#include "report/PdfRenderer.h"
 
-#include "PagePainter.h"
-#include "ReportError.h"
+#include "report/PagePainter.h"
+#include "report/ReportError.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "PictureData.h"
+#include "report/PictureData.h"
 
-#include "ReportError.h"
+#include "report/ReportError.h"
 
 #include <QDataStream>
 #include <QIODevice>

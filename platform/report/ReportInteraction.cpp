@@ -1,4 +1,4 @@
-#include "ReportInteraction.h"
+#include "report/ReportInteraction.h"
 
 #include <QDialog>
 #include <QPrinterInfo>

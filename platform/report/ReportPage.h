@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PictureData.h"
-#include "ReportTemplate.h"
+#include "report/PictureData.h"
+#include "report/ReportTemplate.h"
 
 #include <QImage>
 #include <QLineF>

@@ -1,11 +1,11 @@
-#include "ReportPreview.h"
+#include "report/ReportPreview.h"
 
-#include "GuardedApplication.h"
-#include "PageView.h"
-#include "ReportError.h"
-#include "ReportInteraction.h"
-#include "ReportSystem.h"
-#include "Snapshot.h"
+#include "report/PageView.h"
+#include "report/ReportError.h"
+#include "report/ReportInteraction.h"
+#include "report/ReportSystem.h"
+#include "report/Snapshot.h"
+#include "ui/GuardedApplication.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
-#include "ReportProject.h"
+#include "report/ReportProject.h"
 
-#include "DataConnection.h"
-#include "PageLayout.h"
-#include "ReportEngine.h"
-#include "ReportError.h"
+#include "report/DataConnection.h"
+#include "report/PageLayout.h"
+#include "report/ReportEngine.h"
+#include "report/ReportError.h"
 
 #include <QObject>
 

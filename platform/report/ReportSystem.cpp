@@ -1,11 +1,11 @@
-#include "ReportSystem.h"
+#include "report/ReportSystem.h"
 
-#include "JobRefusal.h"
-#include "PagePainter.h"
-#include "ReportError.h"
-#include "ReportInteraction.h"
-#include "ReportPreview.h"
-#include "ReportStatusWindow.h"
+#include "report/JobRefusal.h"
+#include "report/PagePainter.h"
+#include "report/ReportError.h"
+#include "report/ReportInteraction.h"
+#include "report/ReportPreview.h"
+#include "report/ReportStatusWindow.h"
 
 #include <QCoreApplication>
 #include <QPageSize>

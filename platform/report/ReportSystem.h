@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OutputOptionsDialog.h"
-#include "ReportEngine.h"
+#include "report/OutputOptionsDialog.h"
+#include "report/ReportEngine.h"
 
 #include <QFlags>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "Snapshot.h"
+#include "report/Snapshot.h"
 
-#include "ReportError.h"
+#include "report/ReportError.h"
 
 #include <QDataStream>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "CodeSignature.h"
+#include "signing/CodeSignature.h"
 
-#include "CodeSigningUsage.h"
-#include "FileBounds.h"
-#include "RegularFile.h"
-#include "SignedFile.h"
+#include "file/FileBounds.h"
+#include "file/RegularFile.h"
+#include "signing/CodeSigningUsage.h"
+#include "signing/SignedFile.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "CodeSigningUsage.h"
+#include "signing/CodeSigningUsage.h"
 
 #include <openssl/x509v3.h>
 

@@ -1,7 +1,7 @@
-#include "ReleaseSigner.h"
+#include "signing/ReleaseSigner.h"
 
-#include "CodeSigningUsage.h"
-#include "SignedFile.h"
+#include "signing/CodeSigningUsage.h"
+#include "signing/SignedFile.h"
 
 #include <QFile>
 #include <QSaveFile>

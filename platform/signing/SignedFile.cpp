@@ -1,4 +1,4 @@
-#include "SignedFile.h"
+#include "signing/SignedFile.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "FixedNotation.h"
+#include "text/FixedNotation.h"
 
 #include <array>
 #include <charconv>

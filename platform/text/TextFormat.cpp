@@ -1,6 +1,6 @@
-#include "TextFormat.h"
+#include "text/TextFormat.h"
 
-#include "FixedNotation.h"
+#include "text/FixedNotation.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "PollTimer.h"
+#include "timer/PollTimer.h"
 
 namespace timer {
 

@@ -1,4 +1,4 @@
-#include "GradientGroupBox.h"
+#include "ui/GradientGroupBox.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "GradientProgress.h"
+#include "ui/GradientProgress.h"
 
-#include "TextFormat.h"
+#include "text/TextFormat.h"
 
 #include <QLinearGradient>
 #include <QPainter>

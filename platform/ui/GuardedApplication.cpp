@@ -1,6 +1,6 @@
-#include "GuardedApplication.h"
+#include "ui/GuardedApplication.h"
 
-#include "MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <QFont>
 

@@ -1,4 +1,4 @@
-#include "PngImage.h"
+#include "ui/PngImage.h"
 
 #include <QDir>
 

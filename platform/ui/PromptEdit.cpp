@@ -1,4 +1,4 @@
-#include "PromptEdit.h"
+#include "ui/PromptEdit.h"
 
 #include <limits>
 

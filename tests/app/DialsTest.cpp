@@ -2,8 +2,8 @@
 // and the labels of the scale's two ends stay uncovered.
 #include "Form1Fixture.h"
 
-#include "AngularGauge.h"
-#include "DialLayout.h"
+#include "instruments/AngularGauge.h"
+#include "instruments/DialLayout.h"
 
 #include <QPainterPath>
 

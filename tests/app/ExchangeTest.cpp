@@ -1,11 +1,11 @@
 // The exchange of a downloaded executable when the main window closes.
 #include "UpdatesFixture.h"
 
-#include "FileBounds.h"
-#include "FtpClient.h"
+#include "file/FileBounds.h"
+#include "ftp/FtpClient.h"
 #include "TestFiles.h"
-#include "WatchedFifo.h"
 #include "TestPki.h"
+#include "WatchedFifo.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "Form1Fixture.h"
 
-#include "GradientGroupBox.h"
-#include "MessageBox.h"
 #include "ParkedTimers.h"
-#include "ReportProject.h"
+#include "report/ReportProject.h"
 #include "SimWait.h"
+#include "ui/GradientGroupBox.h"
+#include "ui/MessageBox.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Form1Probe.h"
-#include "PollTimer.h"
 #include "QtPrinters.h"
 #include "SimHidBus.h"
 #include "SimTester.h"
 #include "TForm1.h"
+#include "timer/PollTimer.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 
 #include "TForm1.h"
 
-#include "ReportProject.h"
+#include "report/ReportProject.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,9 +1,9 @@
 // The twelve live screens: live-value replies, running maxima and minimum, reset buttons.
 #include "Form1Fixture.h"
 
-#include "AngularGauge.h"
-#include "GradientGroupBox.h"
-#include "SegmentedBar.h"
+#include "instruments/AngularGauge.h"
+#include "instruments/SegmentedBar.h"
+#include "ui/GradientGroupBox.h"
 
 #include <QLabel>
 #include <QPushButton>

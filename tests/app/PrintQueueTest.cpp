@@ -5,11 +5,11 @@
 #include "CaseName.h"
 #include "CupsTestServer.h"
 #include "Form1Fixture.h"
-#include "MessageBox.h"
 #include "PdfProbe.h"
-#include "ReportSystem.h"
+#include "report/ReportSystem.h"
 #include "ScriptedInteraction.h"
 #include "TestFiles.h"
+#include "ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,19 +2,19 @@
 // parameters it sets, the edition's logo, the windows it runs and the picture of the chart.
 #include "Form1Fixture.h"
 
-#include "BarChart.h"
-#include "ChartBridge.h"
-#include "DataConnection.h"
-#include "IniFile.h"
-#include "MessageBox.h"
-#include "PromptEdit.h"
-#include "ReportPreview.h"
-#include "ReportProject.h"
-#include "ReportSystem.h"
+#include "chart/BarChart.h"
+#include "ini/IniFile.h"
+#include "report/ChartBridge.h"
+#include "report/DataConnection.h"
+#include "report/ReportPreview.h"
+#include "report/ReportProject.h"
+#include "report/ReportSystem.h"
+#include "report/Snapshot.h"
 #include "ScriptedInteraction.h"
-#include "Snapshot.h"
 #include "setup/TForm2.h"
 #include "setup/TForm3.h"
+#include "ui/MessageBox.h"
+#include "ui/PromptEdit.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -2,11 +2,11 @@
 // the close buttons.
 #include "Form1Fixture.h"
 
-#include "AngularGauge.h"
-#include "BarChart.h"
 #include "CaseName.h"
-#include "GradientGroupBox.h"
-#include "ReportProject.h"
+#include "chart/BarChart.h"
+#include "instruments/AngularGauge.h"
+#include "report/ReportProject.h"
+#include "ui/GradientGroupBox.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // The screen switch and HideGroups.
 #include "Form1Fixture.h"
 
-#include "GradientGroupBox.h"
 #include "PixelCompare.h"
+#include "ui/GradientGroupBox.h"
 
 #include <QImage>
 #include <QLabel>

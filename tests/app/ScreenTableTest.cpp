@@ -1,8 +1,8 @@
 // What the window draws for each function code: a code added to the link without its screen, or
 // a screen copied from another without new names, is found here rather than when the window is
 // built or a test looks for a widget by its name.
-#include "FunctionTable.h"
-#include "ScreenTable.h"
+#include "look/ScreenTable.h"
+#include "tester/FunctionTable.h"
 
 #include <QSet>
 #include <QStringList>

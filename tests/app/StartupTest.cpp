@@ -2,14 +2,14 @@
 #include "Form1Fixture.h"
 
 #include "CaseName.h"
-#include "FileBounds.h"
-#include "GradientGroupBox.h"
+#include "file/FileBounds.h"
 #include "ProgramVersion.h"
-#include "TestFiles.h"
-#include "TextFormat.h"
-#include "WatchedFifo.h"
 #include "setup/TForm2.h"
 #include "setup/TForm3.h"
+#include "TestFiles.h"
+#include "text/TextFormat.h"
+#include "ui/GradientGroupBox.h"
+#include "WatchedFifo.h"
 
 #include <QAction>
 #include <QApplication>

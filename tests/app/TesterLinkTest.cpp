@@ -1,9 +1,9 @@
 // Recognition of the tester, the command reports, the version handshake and the polls.
 #include "Form1Fixture.h"
 
-#include "GradientGroupBox.h"
-#include "MessageBox.h"
-#include "TesterIdentity.h"
+#include "device/TesterIdentity.h"
+#include "ui/GradientGroupBox.h"
+#include "ui/MessageBox.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "EventWait.h"
-#include "FtpClient.h"
+#include "ftp/FtpClient.h"
 
 #include <QTest>
 

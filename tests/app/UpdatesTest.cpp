@@ -4,7 +4,7 @@
 
 
 #include "EventWait.h"
-#include "FtpClient.h"
+#include "ftp/FtpClient.h"
 #include "TestFiles.h"
 
 #include <QDir>

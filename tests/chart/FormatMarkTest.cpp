@@ -1,4 +1,4 @@
-#include "BarChart.h"
+#include "chart/BarChart.h"
 
 #include <gtest/gtest.h>
 

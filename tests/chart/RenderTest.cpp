@@ -1,7 +1,7 @@
 #include "KeptPictures.h"
 #include "PixelCompare.h"
 #include "ProgramCharts.h"
-#include "TextFormat.h"
+#include "text/TextFormat.h"
 
 #include <QImage>
 #include <QPaintEngine>

@@ -1,4 +1,4 @@
-#include "RegularFile.h"
+#include "file/RegularFile.h"
 
 #include "CaseName.h"
 #include "TestFiles.h"

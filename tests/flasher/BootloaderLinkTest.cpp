@@ -1,6 +1,6 @@
 #include "BootloaderLink.h"
+#include "device/TesterIdentity.h"
 #include "SimHidBus.h"
-#include "TesterIdentity.h"
 
 #include <QCoreApplication>
 #include <QTimer>

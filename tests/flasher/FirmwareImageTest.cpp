@@ -1,5 +1,5 @@
 #include "CaseName.h"
-#include "FileBounds.h"
+#include "file/FileBounds.h"
 #include "FirmwareImage.h"
 #include "HexFixture.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "device/TesterIdentity.h"
 #include "SimBootloader.h"
 #include "SimHidBus.h"
-#include "TesterIdentity.h"
 
 #include <QString>
 #include <QTemporaryDir>

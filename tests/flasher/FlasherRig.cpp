@@ -1,8 +1,8 @@
 #include "FlasherRig.h"
 
-#include "GradientProgress.h"
-#include "GuardedApplication.h"
-#include "MessageBox.h"
+#include "ui/GradientProgress.h"
+#include "ui/GuardedApplication.h"
+#include "ui/MessageBox.h"
 
 FlasherRig::FlasherRig(const QStringList& arguments, korlune::ReplyBounds replyBounds)
 {

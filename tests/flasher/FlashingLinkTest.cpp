@@ -2,9 +2,9 @@
 // without updating them, the reports it takes as replies, the image it refuses, and the end of
 // the run once the updated tester has left.
 #include "CaseName.h"
+#include "device/TesterIdentity.h"
 #include "FlashingRig.h"
 #include "HexFixture.h"
-#include "TesterIdentity.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "GradientProgress.h"
+#include "ui/GradientProgress.h"
 
 #include <QImage>
 

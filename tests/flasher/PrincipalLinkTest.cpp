@@ -1,12 +1,12 @@
 // What the window shows of the update: the status box, the progress bar, the boxes, and a
 // close during the update.
 #include "CaseName.h"
+#include "device/TesterIdentity.h"
 #include "FlasherRig.h"
-#include "GradientProgress.h"
-#include "GuardedApplication.h"
 #include "HexFixture.h"
-#include "MessageBox.h"
-#include "TesterIdentity.h"
+#include "ui/GradientProgress.h"
+#include "ui/GuardedApplication.h"
+#include "ui/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

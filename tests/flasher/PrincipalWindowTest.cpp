@@ -1,5 +1,5 @@
 #include "FlasherRig.h"
-#include "GradientProgress.h"
+#include "ui/GradientProgress.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // The FTP client against a real FTP server on 127.0.0.1.
 #include "EventWait.h"
-#include "FtpClient.h"
+#include "ftp/FtpClient.h"
 #include "FtpTestServer.h"
 #include "TestFiles.h"
 

@@ -1,7 +1,7 @@
+#include "device/TesterIdentity.h"
 #include "EventWait.h"
 #include "FakeHidApi.h"
-#include "HidApiController.h"
-#include "TesterIdentity.h"
+#include "hid/HidApiController.h"
 
 #include <gtest/gtest.h>
 

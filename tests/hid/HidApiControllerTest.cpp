@@ -1,6 +1,6 @@
+#include "device/TesterIdentity.h"
 #include "EventWait.h"
-#include "HidApiController.h"
-#include "TesterIdentity.h"
+#include "hid/HidApiController.h"
 
 #include <gtest/gtest.h>
 

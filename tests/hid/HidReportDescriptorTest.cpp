@@ -1,5 +1,5 @@
 #include "CaseName.h"
-#include "HidReportDescriptor.h"
+#include "hid/HidReportDescriptor.h"
 
 #include <gtest/gtest.h>
 

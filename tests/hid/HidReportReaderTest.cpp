@@ -1,5 +1,5 @@
 #include "EventWait.h"
-#include "HidReportReader.h"
+#include "hid/HidReportReader.h"
 
 #include <gtest/gtest.h>
 

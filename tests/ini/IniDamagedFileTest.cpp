@@ -1,6 +1,6 @@
 // Writes to settings files that hold damage or bytes of doubtful encoding: the write changes the
 // bytes of its own line, and every other key reads as it did.
-#include "IniFile.h"
+#include "ini/IniFile.h"
 
 #include "CaseName.h"
 #include "IniFixture.h"

@@ -1,4 +1,4 @@
-#include "IniEncoding.h"
+#include "ini/IniEncoding.h"
 
 #include "CaseName.h"
 #include "QtPrinters.h"

@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "ini/IniFile.h"
 
 #include "CaseName.h"
-#include "FileBounds.h"
+#include "file/FileBounds.h"
 #include "IniFixture.h"
 
 #include <QCryptographicHash>

@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "ini/IniFile.h"
 
 #include "CaseName.h"
 #include "IniFixture.h"

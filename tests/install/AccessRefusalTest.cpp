@@ -1,13 +1,13 @@
 // A tester on the bus that the system refuses to open for the user: both windows, over the
 // real HID controller and a fake hidapi, say so once on standard error and in their log; the
 // main window also in its status bar, as long as the refusal holds.
+#include "device/TesterIdentity.h"
 #include "EventWait.h"
 #include "FakeHidApi.h"
-#include "HidApiController.h"
+#include "hid/HidApiController.h"
 #include "MessageBoxRecorder.h"
 #include "TForm1.h"
 #include "TPrincipal.h"
-#include "TesterIdentity.h"
 
 #include <QDir>
 #include <QPlainTextEdit>

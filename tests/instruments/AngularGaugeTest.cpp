@@ -1,5 +1,5 @@
-#include "AngularGauge.h"
-#include "DialLayout.h"
+#include "instruments/AngularGauge.h"
+#include "instruments/DialLayout.h"
 #include "ProgramInstruments.h"
 
 #include <QPainterPath>

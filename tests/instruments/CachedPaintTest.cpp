@@ -3,7 +3,7 @@
 // device pixel ratio, and a setting must show at once.
 #include "PixelCompare.h"
 #include "ProgramInstruments.h"
-#include "TextFormat.h"
+#include "text/TextFormat.h"
 
 #include <QImage>
 #include <QPainter>

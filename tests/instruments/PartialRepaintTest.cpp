@@ -2,10 +2,10 @@
 // reading, only where its hands were and now are. What the screen shows must be exactly what
 // the panel and the gauge painted whole would show: after every reading, and at every device
 // pixel ratio.
-#include "GradientGroupBox.h"
 #include "PixelCompare.h"
 #include "ProgramInstruments.h"
 #include "ScreenRepaint.h"
+#include "ui/GradientGroupBox.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

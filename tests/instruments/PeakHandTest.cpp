@@ -1,4 +1,4 @@
-#include "AngularGauge.h"
+#include "instruments/AngularGauge.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,8 +1,8 @@
 #include "ProgramInstruments.h"
 
-#include "LiveInstruments.h"
-#include "SavedInstruments.h"
-#include "ScreenTable.h"
+#include "look/LiveInstruments.h"
+#include "look/SavedInstruments.h"
+#include "look/ScreenTable.h"
 
 #include <QList>
 

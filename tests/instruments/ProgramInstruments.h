@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AngularGauge.h"
-#include "SegmentedBar.h"
+#include "instruments/AngularGauge.h"
+#include "instruments/SegmentedBar.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "DialLayout.h"
+#include "instruments/DialLayout.h"
 #include "KeptPictures.h"
 #include "ProgramInstruments.h"
 

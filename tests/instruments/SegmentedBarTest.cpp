@@ -1,4 +1,4 @@
-#include "SegmentedBar.h"
+#include "instruments/SegmentedBar.h"
 
 #include <gtest/gtest.h>
 

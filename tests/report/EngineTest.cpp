@@ -1,13 +1,13 @@
 // The engine's rules apart from the shipped templates: parameters by name, data views opened
 // once per run, fields with and without their view's name, fixed texts, mirrors, the project's
 // open and close, and the faults a template or a connection can have.
-#include "DataConnection.h"
-#include "PageLayout.h"
-#include "PictureData.h"
 #include "QtPrinters.h"
-#include "ReportEngine.h"
-#include "ReportError.h"
-#include "ReportProject.h"
+#include "report/DataConnection.h"
+#include "report/PageLayout.h"
+#include "report/PictureData.h"
+#include "report/ReportEngine.h"
+#include "report/ReportError.h"
+#include "report/ReportProject.h"
 
 #include <QFile>
 #include <QObject>

@@ -1,10 +1,10 @@
 // A generated page painted onto pixels, into a PDF and kept as a snapshot.
-#include "PagePainter.h"
-#include "PdfRenderer.h"
 #include "QtPrinters.h"
-#include "ReportError.h"
+#include "report/PagePainter.h"
+#include "report/PdfRenderer.h"
+#include "report/ReportError.h"
+#include "report/Snapshot.h"
 #include "ScriptedInteraction.h"
-#include "Snapshot.h"
 #include "TemplateRig.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // The seven shipped templates as the engine lays them out: every element of the common frame,
 // the measurement rows, the picture and the logo slot.
-#include "PageLayout.h"
 #include "QtPrinters.h"
+#include "report/PageLayout.h"
 #include "TemplateRig.h"
 
 #include <gmock/gmock.h>

@@ -1,8 +1,8 @@
 #include "TemplateRig.h"
 
-#include "ChartBridge.h"
-#include "PageLayout.h"
 #include "ProgramCharts.h"
+#include "report/ChartBridge.h"
+#include "report/PageLayout.h"
 
 const TemplateCase kTemplateCases[7] = {
     {"KRV52V1_Report", "COMPRESSION TEST", 0, {39.9, 104.1, 129.7, 76.2}, "PieChart", "RvCustomConnection1", nullptr, {409, 217}, 172.91},

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BarChart.h"
-#include "DataConnection.h"
+#include "chart/BarChart.h"
 #include "KeptPictures.h"
-#include "ReportPage.h"
-#include "ReportTemplate.h"
+#include "report/DataConnection.h"
+#include "report/ReportPage.h"
+#include "report/ReportTemplate.h"
 
 #include <QMap>
 #include <QObject>

@@ -2,11 +2,11 @@
 // printer, Cancel in the setup and status windows, the preview with Save As, a print job, and the
 // logo as each of them writes it into a PDF.
 #include "MessageBoxRecorder.h"
-#include "PdfRenderer.h"
-#include "ReportPreview.h"
-#include "ReportSystem.h"
+#include "report/PdfRenderer.h"
+#include "report/ReportPreview.h"
+#include "report/ReportSystem.h"
+#include "report/Snapshot.h"
 #include "ScriptedInteraction.h"
-#include "Snapshot.h"
 #include "TemplateRig.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "TesterSettings.h"
+#include "settings/TesterSettings.h"
 
 #include "CaseName.h"
-#include "FileBounds.h"
+#include "file/FileBounds.h"
 #include "IniFixture.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TForm2.h"
-#include "TForm3.h"
+#include "setup/TForm2.h"
+#include "setup/TForm3.h"
 
 #include <QRect>
 #include <QString>

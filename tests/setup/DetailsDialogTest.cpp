@@ -2,9 +2,9 @@
 
 #include "CaseName.h"
 #include "FileSizeLimit.h"
-#include "GuardedApplication.h"
 #include "MessageBoxRecorder.h"
-#include "PromptEdit.h"
+#include "ui/GuardedApplication.h"
+#include "ui/PromptEdit.h"
 #include "WatchedFifo.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The publisher check of a downloaded executable, with throw-away certificates.
-#include "CodeSignature.h"
-#include "SignedFile.h"
+#include "signing/CodeSignature.h"
+#include "signing/SignedFile.h"
 #include "TestFiles.h"
 #include "TestPki.h"
 #include "WatchedFifo.h"

@@ -1,6 +1,6 @@
+#include "device/TesterIdentity.h"
 #include "EventWait.h"
 #include "SimTester.h"
-#include "TesterIdentity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MessageBox.h"
 #include "QtPrinters.h"
+#include "ui/MessageBox.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "ProgramCharts.h"
 
-#include "SavedInstruments.h"
+#include "look/SavedInstruments.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BarChart.h"
+#include "chart/BarChart.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "ScriptedInteraction.h"
 
-#include "ReportStatusWindow.h"
+#include "report/ReportStatusWindow.h"
 
 #include <QAbstractButton>
 #include <QDialog>

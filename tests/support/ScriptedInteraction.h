@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportInteraction.h"
+#include "report/ReportInteraction.h"
 
 #include <QDialog>
 #include <QHash>

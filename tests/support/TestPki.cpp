@@ -1,6 +1,6 @@
 #include "TestPki.h"
 
-#include "SignedFile.h"
+#include "signing/SignedFile.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "UpdateServerRig.h"
 
-#include "IniFile.h"
+#include "ini/IniFile.h"
 #include "TestFiles.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "GuardedApplication.h"
-#include "TextFormat.h"
+#include "text/TextFormat.h"
+#include "ui/GuardedApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The table of function codes: a row added by copying another must not share its code or the
 // names of its running values.
-#include "FunctionTable.h"
+#include "tester/FunctionTable.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // Commands and the reading of replies: kinds, fields, NUL padding and malformed fields.
-#include "Protocol.h"
+#include "tester/Protocol.h"
 
 #include "RecordingView.h"
-#include "TextFormat.h"
+#include "text/TextFormat.h"
 
 #include <gtest/gtest.h>
 

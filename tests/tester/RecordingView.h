@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QtPrinters.h"
-#include "TesterView.h"
+#include "tester/TesterView.h"
 
 #include <QStringList>
 

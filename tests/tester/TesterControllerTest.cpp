@@ -1,14 +1,14 @@
 // The tester's controller without a window, over the simulated bus: recognition, the version
 // handshake, the polls, the replies and the running values, as its view is told them.
-#include "TesterController.h"
+#include "tester/TesterController.h"
 
+#include "device/TesterIdentity.h"
 #include "ParkedTimers.h"
 #include "RecordingView.h"
 #include "SimHidBus.h"
 #include "SimTester.h"
 #include "SimWait.h"
-#include "TesterIdentity.h"
-#include "TextFormat.h"
+#include "text/TextFormat.h"
 
 #include <QElapsedTimer>
 

@@ -1,4 +1,4 @@
-#include "FieldConversion.h"
+#include "text/FieldConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "CaseName.h"
-#include "FixedNotation.h"
-#include "TextFormat.h"
+#include "text/FixedNotation.h"
+#include "text/TextFormat.h"
 
 #include <gtest/gtest.h>
 

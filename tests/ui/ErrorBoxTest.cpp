@@ -1,4 +1,4 @@
-#include "GuardedApplication.h"
+#include "ui/GuardedApplication.h"
 
 #include "CaseName.h"
 #include "MessageBoxRecorder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TesterSide.h"
+#include "updates/TesterSide.h"
 
 // The tester's side as its replies left it: no reply yet, unless a test sets the values.
 class FakeTesterSide : public updates::TesterSide {

@@ -3,7 +3,7 @@
 #include "UpdateRoadFixture.h"
 
 #include "EventWait.h"
-#include "FtpClient.h"
+#include "ftp/FtpClient.h"
 #include "TestFiles.h"
 
 #include <QFile>

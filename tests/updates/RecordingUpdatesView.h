@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QtPrinters.h"
-#include "UpdatesView.h"
+#include "updates/UpdatesView.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "UpdateRoadFixture.h"
 
 #include "EventWait.h"
-#include "FtpClient.h"
+#include "ftp/FtpClient.h"
 
 void UpdateRoadTest::SetUp()
 {

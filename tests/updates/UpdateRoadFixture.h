@@ -2,7 +2,7 @@
 
 #include "FakeTesterSide.h"
 #include "RecordingUpdatesView.h"
-#include "UpdateController.h"
+#include "updates/UpdateController.h"
 #include "UpdateServerRig.h"
 
 #include <QStringList>

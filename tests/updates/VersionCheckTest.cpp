@@ -3,8 +3,8 @@
 #include "UpdateRoadFixture.h"
 
 #include "EventWait.h"
-#include "FileBounds.h"
-#include "FtpClient.h"
+#include "file/FileBounds.h"
+#include "ftp/FtpClient.h"
 #include "ProgramVersion.h"
 #include "TestFiles.h"
 

@@ -1,11 +1,11 @@
 // Renders the main window with each screen up, driven by a simulated tester, into PNG files:
 //   screen-gallery OUTPUT_FOLDER
 // A developer's look at what a user sees; not part of the program.
-#include "GuardedApplication.h"
-#include "ProgramFiles.h"
+#include "file/ProgramFiles.h"
 #include "SimHidBus.h"
 #include "SimTester.h"
 #include "TForm1.h"
+#include "ui/GuardedApplication.h"
 
 #include <QCoreApplication>
 #include <QDir>

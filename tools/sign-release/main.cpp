@@ -6,7 +6,7 @@
 // signatures, that is a certificate authority, or that may not sign code by its own extended key
 // usage or by that of a certificate between it and the root) is refused here with exit code 1 and
 // a message that names its file, and nothing is written.
-#include "ReleaseSigner.h"
+#include "signing/ReleaseSigner.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,5 +1,5 @@
+#include "device/TesterIdentity.h"
 #include "FakeHidApi.h"
-#include "TesterIdentity.h"
 
 #include <hidapi.h>
 

@@ -11,8 +11,8 @@
 // Beside the scenario it keeps a record of the run, <program>-<pid>.record: a line
 // "args<TAB><arg>..." with the program's command line, then "write<TAB><path><TAB><hex>" for
 // every report written.
+#include "device/TesterIdentity.h"
 #include "FakeHidApi.h"
-#include "TesterIdentity.h"
 
 #include <QByteArray>
 #include <QDir>

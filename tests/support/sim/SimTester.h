@@ -1,7 +1,7 @@
 #pragma once
 
+#include "device/TesterIdentity.h"
 #include "SimHidBus.h"
-#include "TesterIdentity.h"
 
 #include <QHash>
 #include <QStringList>

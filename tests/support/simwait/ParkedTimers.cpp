@@ -1,6 +1,6 @@
 #include "ParkedTimers.h"
 
-#include "PollTimer.h"
+#include "timer/PollTimer.h"
 
 #include <QTimer>
 
