@@ -101,7 +101,7 @@ void TForm1::readEdition()
     }
     OemBrand = settings.edition();
     Tester->setEdition(OemBrand);
-    if (OemBrand == TesterSettings::Edition::Velko)
+    if (OemBrand == Edition::Velko)
         showPicture(imgTester, QStringLiteral("Velko_OFF"));
 }
 

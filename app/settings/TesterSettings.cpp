@@ -65,7 +65,7 @@ std::optional<QString> TesterSettings::refusal() const
     return file_.Refusal();
 }
 
-TesterSettings::Edition TesterSettings::edition() const
+Edition TesterSettings::edition() const
 {
     const QString brand = file_.ReadString(QStringLiteral("OEM"), QStringLiteral("OEM"), QString());
     return brand == QLatin1String("Velko") ? Edition::Velko : Edition::Own;

@@ -17,9 +17,6 @@
 // to " and the full path. Only a regular file within its bound is used (see refusal()).
 class TesterSettings {
 public:
-    // The edition that the key OEM chooses (edition()).
-    using Edition = ::Edition;
-
     // The customer's vehicle details (section "Customer_Details") and the workshop's
     // (section "Workshop_Details").
     enum class Detail {

@@ -118,13 +118,13 @@ TEST_F(Form1Test, LogKeepsItsLastLines)
     }
 }
 
-constexpr auto Own = TesterSettings::Edition::Own;
-constexpr auto Velko = TesterSettings::Edition::Velko;
+constexpr auto Own = Edition::Own;
+constexpr auto Velko = Edition::Velko;
 
 struct EditionCase {
     const char* name;
     const char* oem; // nullptr: no settings file
-    TesterSettings::Edition edition;
+    Edition edition;
     const char* offPicture;
     const char* onPicture;
 };

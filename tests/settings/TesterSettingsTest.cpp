@@ -22,11 +22,11 @@ protected:
 struct EditionCase {
     const char* name;
     const char* file; // nullptr: no settings file
-    TesterSettings::Edition edition;
+    Edition edition;
 };
 
-constexpr auto Own = TesterSettings::Edition::Own;
-constexpr auto Velko = TesterSettings::Edition::Velko;
+constexpr auto Own = Edition::Own;
+constexpr auto Velko = Edition::Velko;
 
 const EditionCase editionCases[] = {
     {"Velko", "[OEM]\r\nOEM=Velko\r\n", Velko},
