@@ -33,14 +33,6 @@ const QString& FlashingController::text(FlasherMessage message) const
     return flasherTexts_.at(message, languageIndex_);
 }
 
-void FlashingController::run(const std::function<void()>& handler) const
-{
-    if (guard_)
-        guard_(handler);
-    else
-        handler();
-}
-
 void FlashingController::deviceChange()
 {
     // An error that escapes the handler (a missing or malformed image, a reply that never

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "event/HandlerGuard.h"
 #include "BootloaderLink.h"
 #include "FlasherTexts.h"
 #include "hid/HidDeviceController.h"
@@ -26,7 +27,7 @@ class FlashingController : public QObject {
 public:
     // Runs each handler of an event (a device change, a report); the window passes the guard
     // that shows an escaping error in the default error box.
-    using Guard = std::function<void(const std::function<void()>& handler)>;
+    using Guard = event::HandlerGuard;
 
     // `flasherFolder`: where the firmware image lies. `replyBounds`: how long each reply wait
     // of the update waits.
@@ -62,7 +63,6 @@ public:
     const std::vector<quint8>& PackedImage() const { return packedImage_; }
 
 private:
-    void run(const std::function<void()>& handler) const;
     // The bus's device-change event: DetectarUSB, the box of an error that escapes it, then a
     // close that was asked for during an update.
     void deviceChange();
@@ -75,6 +75,7 @@ private:
     hid::HidDeviceController& bus_;
     FlasherView& view_;
     Guard guard_;
+    void run(const std::function<void()>& handler) const { event::runGuarded(guard_, handler); }
     QString flasherFolder_;
     const FlasherTexts flasherTexts_;
     int languageIndex_ = 0;

@@ -50,14 +50,6 @@ void TesterController::connectEvents()
             [this](hid::HidDevice*, quint8, const QByteArray& data) { run([&] { HidContDeviceData(data); }); });
 }
 
-void TesterController::run(const std::function<void()>& handler) const
-{
-    if (guard_)
-        guard_(handler);
-    else
-        handler();
-}
-
 // --- Recognition ---------------------------------------------------------------------------
 
 void TesterController::DetectarUsb()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "event/HandlerGuard.h"
 #include "edition/Edition.h"
 #include "hid/HidDeviceController.h"
 #include "tester/FunctionTable.h"
@@ -29,7 +30,7 @@ class TesterController : public QObject {
 public:
     // Runs each handler of an event (a device change, a report, a tick); the window passes the
     // guard that shows an escaping error in the default error box.
-    using Guard = std::function<void(const std::function<void()>& handler)>;
+    using Guard = event::HandlerGuard;
 
     static constexpr int OutputReportSize = 65;
 
@@ -88,7 +89,6 @@ private:
     };
 
     void connectEvents();
-    void run(const std::function<void()>& handler) const;
 
     void lookForTester();
     void recognise();
@@ -112,6 +112,7 @@ private:
     hid::HidDeviceController& bus_;
     TesterView& view_;
     Guard guard_;
+    void run(const std::function<void()>& handler) const { event::runGuarded(guard_, handler); }
     Edition edition_ = Edition::Own;
 
     hid::HidDevice* testerDevice_ = nullptr;

@@ -89,14 +89,6 @@ UpdateController::UpdateController(UpdatesView& view, TesterSide& tester, Option
 
 UpdateController::~UpdateController() = default;
 
-void UpdateController::run(const std::function<void()>& handler) const
-{
-    if (guard_)
-        guard_(handler);
-    else
-        handler();
-}
-
 void UpdateController::protectServerPassword()
 {
     TesterSettings(options_.programFolder).keepPasswordPrivate();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "event/HandlerGuard.h"
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -30,7 +31,7 @@ class UpdateController : public QObject {
 public:
     // Runs each handler of the client's events; the window passes the guard that shows an
     // escaping error in the default error box.
-    using Guard = std::function<void(const std::function<void()>& handler)>;
+    using Guard = event::HandlerGuard;
 
     struct Options {
         // The program folder, with its trailing separator: the downloads, the exchange and the
@@ -86,12 +87,12 @@ private:
     // The version branch on the versions read from the server's file.
     void versionsRead(const VersionFile& versions);
     bool retrieve(const QString& remotePath, Purpose purpose);
-    void run(const std::function<void()>& handler) const;
 
     UpdatesView& view_;
     TesterSide& tester_;
     Options options_;
     Guard guard_;
+    void run(const std::function<void()>& handler) const { event::runGuarded(guard_, handler); }
     ftp::FtpClient* client_ = nullptr; // a child of this object
     Purpose purpose_ = Purpose::None;
     qint32 serverPcVersion_ = 0;
